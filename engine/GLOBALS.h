@@ -1,0 +1,274 @@
+#pragma once
+
+// The state that the engine and the workbench share for the whole run: the record types of a dataset and
+// of the settings, the channel table, the display units, the contour-level limits, the plot range and the
+// three dataset slots. Tables are allocated from 0 and filled from 1 unless said otherwise.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "platform/Tables.h"
+#include "platform/Variant.h"
+
+using platform::Table;
+using platform::Table2;
+using platform::Variant;
+
+// Channel numbers; rows 8 and 9 of the raw and value tables hold the ride heights.
+enum ChannelNumber : int {
+    TotalDownforce = 1,
+    Drag = 2,
+    PercentFront = 3,
+    LiftToDrag = 4,
+    FrontDownforce = 5,
+    RearDownforce = 6,
+    RearLiftToDrag = 7,
+    FrontRideHeightRow = 8,
+    RearRideHeightRow = 9,
+};
+constexpr int NumChannels = 7;
+constexpr int LastValueRow = 9;
+
+// One channel, one display unit, or one dataset's contour values.
+struct ChannelInfo {
+    std::string Name;
+    std::string ShortName;
+    std::string Units;
+    float Factor = 0;  // display value = stored value x Factor
+    float Min = 0;     // contour levels, stored units
+    float Max = 0;
+    float Step = 0;
+    float Resolution = 0;
+    int32_t Colour = 0;  // 0x00BBGGRR
+    int32_t DefaultColour = 0;
+    std::string Format;
+
+    bool operator==(const ChannelInfo&) const = default;
+};
+
+// What a dataset file or the dataset editor supplies.
+struct SourceDataInfo {
+    std::string Description;
+    Table2<Variant> RawData;  // (0 To 9, 0 To NumPoints): raw row r of point p; empty counts as 0
+    int32_t NumPoints = 0;
+    float FWRefAngle = 0;
+    float FWdczf = 0;
+    float FWdczr = 0;
+    float FWdcx = 0;
+    float TriangulationFactor = 0;  // minimum thinness ratio of hull triangles
+    float DispConversion = 0;       // raw ride height / DispConversion = mm
+    float ForceConversion = 0;      // raw force / ForceConversion = internal force units
+
+    bool operator==(const SourceDataInfo&) const = default;
+};
+
+struct MapPoint {
+    float X = 0;  // FRH, mm
+    float Y = 0;  // RRH, mm
+    bool operator==(const MapPoint&) const = default;
+};
+
+struct MapEdge {
+    int32_t V1 = 0;
+    int32_t V2 = 0;
+    bool operator==(const MapEdge&) const = default;
+};
+
+struct EdgeLink {
+    Variant Edge;      // number of the edge in Edges that forms this side
+    int32_t Flag = 0;  // neighbouring triangle across this side, 0 on the perimeter
+    bool operator==(const EdgeLink&) const = default;
+};
+
+// One straight piece of a contour line inside one triangle, plot coordinates: X is RRH, Y is FRH.
+struct IsoSegment {
+    float X1 = 0;
+    float Y1 = 0;
+    float X2 = 0;
+    float Y2 = 0;
+    bool operator==(const IsoSegment&) const = default;
+};
+
+// A four-dimensional table that stores only the elements that were written: the contour segments and
+// perimeter crossings are few against the size of their index space (triangles x levels x sides x
+// channels). An element never written reads as the default value (all zero, or empty).
+template <class T>
+class SparseTable4 {
+public:
+    void ReDim(std::array<int, 4> upper) {
+        upper_ = upper;
+        allocated_ = true;
+        elements_.clear();
+    }
+    void Erase() { *this = SparseTable4(); }
+    bool IsAllocated() const { return allocated_; }
+    int UpperBound(int dimension) const {
+        if (!allocated_ || dimension < 1 || dimension > 4) {
+            platform::Raise(platform::ErrorNumber::SubscriptOutOfRange);
+        }
+        return upper_[static_cast<size_t>(dimension - 1)];
+    }
+    const T& Get(int a, int b, int c, int d) const {
+        static const T empty{};
+        const auto found = elements_.find(Key(a, b, c, d));
+        return found == elements_.end() ? empty : found->second;
+    }
+    void Set(int a, int b, int c, int d, T value) { elements_[Key(a, b, c, d)] = std::move(value); }
+    size_t StoredCount() const { return elements_.size(); }
+    bool operator==(const SparseTable4&) const = default;
+
+private:
+    uint64_t Key(int a, int b, int c, int d) const {
+        const std::array<int, 4> index{a, b, c, d};
+        uint64_t key = 0;
+        for (size_t n = 0; n < 4; ++n) {
+            if (!allocated_ || index[n] < 0 || index[n] > upper_[n]) {
+                platform::Raise(platform::ErrorNumber::SubscriptOutOfRange);
+            }
+            key = key * (static_cast<uint64_t>(upper_[n]) + 1) + static_cast<uint64_t>(index[n]);
+        }
+        return key;
+    }
+
+    std::array<int, 4> upper_{-1, -1, -1, -1};
+    bool allocated_ = false;
+    std::unordered_map<uint64_t, T> elements_;
+};
+
+// The triangulation of a dataset.
+struct MapInfo {
+    Table2<double> Triangles;      // (0 To NumTriangles, 0 To 3): point numbers of vertices 1..3
+    Table2<EdgeLink> EdgeLinks;    // (0 To NumTriangles, 0 To 3): side 1 joins vertices 1-2, 2 joins 2-3, 3 joins 3-1
+    Table<MapEdge> Edges;          // (1 To 3 x NumTriangles), in the order first met
+    Table<MapPoint> Points;        // (0 To NumPoints)
+    int32_t NumTriangles = 0;
+    int32_t NumPoints = 0;
+    SparseTable4<Variant> PerimeterValues;  // (channel, perimeter position, level, 1 = FRH / 2 = RRH)
+    Table<Variant> PerimeterOrder;          // from 1: edge numbers of the perimeter edges
+    SparseTable4<Variant> OldPerimeterValues;
+};
+
+struct ContourInfo {
+    SparseTable4<IsoSegment> Isolines;  // (triangle, level, side, channel)
+    std::array<ChannelInfo, NumChannels + 1> ContourValues;  // 1 To 7 used; Min, Max, Step
+    SparseTable4<IsoSegment> OldIsolines;
+
+    ChannelInfo& ContourValue(int channel) { return ContourValues.at(CheckedChannel(channel)); }
+    const ChannelInfo& ContourValue(int channel) const { return ContourValues.at(CheckedChannel(channel)); }
+
+private:
+    static size_t CheckedChannel(int channel) {
+        if (channel < 1 || channel > NumChannels) {
+            platform::Raise(platform::ErrorNumber::SubscriptOutOfRange);
+        }
+        return static_cast<size_t>(channel);
+    }
+};
+
+// One dataset slot.
+struct DataSet {
+    std::string Title;
+    std::string FilePath;
+    bool Modified = false;
+    bool Extended = false;
+    bool Loaded = false;
+    SourceDataInfo Source;
+    Table2<float> Values;  // (0 To 9, 0 To points): channels 1..7, rows 8 and 9 FRH and RRH in mm
+    MapInfo Map;
+    ContourInfo Contours;
+    Table2<float> ExtValues;     // (0 To 7, 0 To nodes + 1)
+    Table2<float> ExtTriangles;  // (0 To triangles, 0 To 3)
+    Table<MapPoint> ExtNodes;    // (0 To nodes)
+};
+
+struct AtmosphereInfo {
+    float Temperature = 0;  // C
+    float Elevation = 0;    // m
+    float Pressure = 0;     // mbar
+    float AirDensity = 0;   // kg/m3, computed, not persisted
+};
+
+struct ExtensionInfo {
+    float ExtendToFRH = 0;  // mm
+    float ExtendToRRH = 0;
+    float ExtensionStep = 0;
+};
+
+struct PlotSettingsInfo {
+    bool AutoCopy = false;
+    bool AutoScale = false;
+    int32_t ContourValueFontSize = 0;
+    bool MapStatus = false;
+    bool NodeStatus = false;
+    bool GridStatus = false;
+    bool NodeValueStatus = false;
+    bool ContourValueStatus = false;
+    bool ThickLines = false;
+    bool Slice = false;
+    int32_t PlotBackColour = 0;
+    int32_t PlotForeColour = 0;
+    int32_t CurrentPlotType = 0;  // 1..7 channel plots, 9 map, 10 slice, 11 and 12 multi plots
+    int32_t ViewType = 0;         // 0 one dataset, 1 both; not persisted
+};
+
+struct PathInfo {
+    std::string SliceFile;  // not persisted
+    std::string DataPath;   // start folder of the file dialogs
+};
+
+struct NormalisationInfo {
+    float Vnorm = 0;    // m/s
+    float RefArea = 0;  // m^2
+};
+
+struct GlobalSettings {
+    std::string VersionText;
+    float DefaultTriangulationFactor = 0;
+    AtmosphereInfo Atmosphere;
+    ExtensionInfo Extension;
+    PlotSettingsInfo PlotSettings;
+    PathInfo Paths;
+    NormalisationInfo Normalisation;
+    std::string SettingsFolder;
+    std::string DiagnosticsFolder;
+};
+
+constexpr int NumDataSetSlots = 3;
+constexpr int DifferenceSlot = 3;
+
+// The three dataset slots, numbered 1 To 3; any other number raises 9 "Subscript out of range".
+class DataSetSlots {
+public:
+    DataSet& operator()(int slot) { return slots_.at(Checked(slot)); }
+    const DataSet& operator()(int slot) const { return slots_.at(Checked(slot)); }
+
+private:
+    static size_t Checked(int slot) {
+        if (slot < 1 || slot > NumDataSetSlots) {
+            platform::Raise(platform::ErrorNumber::SubscriptOutOfRange);
+        }
+        return static_cast<size_t>(slot - 1);
+    }
+    std::array<DataSet, NumDataSetSlots> slots_;
+};
+
+extern GlobalSettings Settings;
+extern Table<ChannelInfo> Channels;  // (0 To 7), entries 1 to 7 used
+extern ChannelInfo DispUnit;
+extern ChannelInfo ForceUnit;
+extern ChannelInfo SpeedUnit;
+extern ChannelInfo TemperatureUnit;
+extern int32_t MaxAutoLines;
+extern int32_t NumAutoLines;
+extern float FRHMin, FRHMax;  // display units
+extern float RRHMin, RRHMax;
+extern float TickSpacing;
+extern DataSetSlots DataSets;
+extern int32_t CurrentDataset;  // 1, 2 or 3
+extern int32_t OtherDataset;
+
+// Puts every shared variable back to its state at program start: empty slots, the limits of start-up
+// (MaxAutoLines 20, NumAutoLines 10), slot 1 current and 2 other, the channel table allocated 0 To 7.
+void ResetGlobals();

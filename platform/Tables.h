@@ -1,0 +1,147 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+#include "platform/Error.h"
+
+namespace platform {
+
+// Tables with their own bounds, as the system's arrays have them: allocated from a lower bound (0 for most
+// tables, so element 0 is present) up to an upper bound, both inclusive. Access through operator() is
+// checked and raises 9 "Subscript out of range"; at() is the unchecked access for hot loops whose indices
+// are known to be in range. A table that was never allocated has no elements at all.
+template <class T>
+class Table {
+public:
+    Table() = default;
+    Table(int lower, int upper) { ReDim(lower, upper); }
+
+    // Allocates anew; every element takes its default value (0, empty).
+    void ReDim(int lower, int upper) {
+        if (upper < lower - 1) {
+            Raise(ErrorNumber::SubscriptOutOfRange);
+        }
+        lower_ = lower;
+        upper_ = upper;
+        allocated_ = true;
+        data_.assign(static_cast<size_t>(upper - lower + 1), T{});
+    }
+    // Changes the upper bound and keeps the elements that remain.
+    void ReDimPreserve(int upper) {
+        if (!allocated_ || upper < lower_ - 1) {
+            Raise(ErrorNumber::SubscriptOutOfRange);
+        }
+        upper_ = upper;
+        data_.resize(static_cast<size_t>(upper - lower_ + 1));
+    }
+    void Erase() { *this = Table(); }
+
+    bool IsAllocated() const { return allocated_; }
+    int LowerBound() const {
+        CheckAllocated();
+        return lower_;
+    }
+    int UpperBound() const {
+        CheckAllocated();
+        return upper_;
+    }
+    size_t size() const { return data_.size(); }
+
+    T& operator()(int i) { return data_[Offset(i)]; }
+    const T& operator()(int i) const { return data_[Offset(i)]; }
+    T& at(int i) { return data_[static_cast<size_t>(i - lower_)]; }
+    const T& at(int i) const { return data_[static_cast<size_t>(i - lower_)]; }
+
+    bool operator==(const Table& other) const = default;
+
+private:
+    void CheckAllocated() const {
+        if (!allocated_) {
+            Raise(ErrorNumber::SubscriptOutOfRange);
+        }
+    }
+    size_t Offset(int i) const {
+        if (i < lower_ || i > upper_) {
+            Raise(ErrorNumber::SubscriptOutOfRange);
+        }
+        return static_cast<size_t>(i - lower_);
+    }
+
+    int lower_ = 0;
+    int upper_ = -1;
+    bool allocated_ = false;
+    std::vector<T> data_;
+};
+
+// A two-dimensional table, element (i, j), stored row by row of the first index.
+template <class T>
+class Table2 {
+public:
+    Table2() = default;
+    Table2(int lower1, int upper1, int lower2, int upper2) { ReDim(lower1, upper1, lower2, upper2); }
+
+    void ReDim(int lower1, int upper1, int lower2, int upper2) {
+        if (upper1 < lower1 - 1 || upper2 < lower2 - 1) {
+            Raise(ErrorNumber::SubscriptOutOfRange);
+        }
+        lower_ = {lower1, lower2};
+        upper_ = {upper1, upper2};
+        allocated_ = true;
+        data_.assign(static_cast<size_t>(upper1 - lower1 + 1) * static_cast<size_t>(upper2 - lower2 + 1), T{});
+    }
+    // Changes the upper bound of the second dimension and keeps the elements that remain.
+    void ReDimPreserve(int upper2) {
+        if (!allocated_ || upper2 < lower_[1] - 1) {
+            Raise(ErrorNumber::SubscriptOutOfRange);
+        }
+        Table2 grown(lower_[0], upper_[0], lower_[1], upper2);
+        const int lastKept = upper2 < upper_[1] ? upper2 : upper_[1];
+        for (int i = lower_[0]; i <= upper_[0]; ++i) {
+            for (int j = lower_[1]; j <= lastKept; ++j) {
+                grown.at(i, j) = at(i, j);
+            }
+        }
+        *this = std::move(grown);
+    }
+    void Erase() { *this = Table2(); }
+
+    bool IsAllocated() const { return allocated_; }
+    // Bounds of dimension 1 or 2.
+    int LowerBound(int dimension) const { return lower_[Dimension(dimension)]; }
+    int UpperBound(int dimension) const { return upper_[Dimension(dimension)]; }
+    size_t size() const { return data_.size(); }
+
+    T& operator()(int i, int j) { return data_[Offset(i, j)]; }
+    const T& operator()(int i, int j) const { return data_[Offset(i, j)]; }
+    T& at(int i, int j) { return data_[UncheckedOffset(i, j)]; }
+    const T& at(int i, int j) const { return data_[UncheckedOffset(i, j)]; }
+
+    bool operator==(const Table2& other) const = default;
+
+private:
+    size_t Dimension(int dimension) const {
+        if (!allocated_ || dimension < 1 || dimension > 2) {
+            Raise(ErrorNumber::SubscriptOutOfRange);
+        }
+        return static_cast<size_t>(dimension - 1);
+    }
+    size_t UncheckedOffset(int i, int j) const {
+        const size_t columns = static_cast<size_t>(upper_[1] - lower_[1] + 1);
+        return static_cast<size_t>(i - lower_[0]) * columns + static_cast<size_t>(j - lower_[1]);
+    }
+    size_t Offset(int i, int j) const {
+        if (i < lower_[0] || i > upper_[0] || j < lower_[1] || j > upper_[1]) {
+            Raise(ErrorNumber::SubscriptOutOfRange);
+        }
+        return UncheckedOffset(i, j);
+    }
+
+    std::array<int, 2> lower_{0, 0};
+    std::array<int, 2> upper_{-1, -1};
+    bool allocated_ = false;
+    std::vector<T> data_;
+};
+
+}  // namespace platform
