@@ -1,1 +1,20 @@
-int main() { return 0; }
+#include <QApplication>
+
+#include "engine/GLOBALS.h"
+#include "platform/qt/QtUserInterface.h"
+#include "workbench/frmContour.h"
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(frmContour::ApplicationTitle);
+
+    platform::QtUserInterface userInterface(frmContour::ApplicationTitle);
+    platform::InstallUserInterface(&userInterface);
+
+    Settings.VersionText = std::to_string(RAROVAZ_VERSION_MAJOR) + "." + std::to_string(RAROVAZ_VERSION_MINOR);
+    frmContour window;
+    window.show();
+    const int result = QApplication::exec();
+    platform::InstallUserInterface(nullptr);
+    return result;
+}
