@@ -1,1 +1,501 @@
 #include "engine/Data.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <utility>
+
+#include "engine/MFileStream.h"
+#include "platform/Error.h"
+#include "platform/NumberText.h"
+#include "platform/PathParsing.h"
+#include "platform/UserInterface.h"
+
+namespace Data {
+
+namespace {
+
+constexpr const char* WriteSource = "Data.WriteDataSet";
+constexpr const char* ReadSource = "Data.ReadDataSet";
+
+// Keys of the contour values: "ContourValue:Min:Channel 1" ... "ContourValue:Step:Channel 7".
+std::string ContourKey(const char* which, int channel) {
+    return std::string("ContourValue:") + which + ":Channel" +
+           platform::BlankSignedNumberText(double(channel));
+}
+
+std::string UpperCase(std::string text) {
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return text;
+}
+
+// ".ctr" in any letter case is kept as given; any other extension, or none, becomes ".CTR".
+std::string DataSetFilePath(const std::string& filePath) {
+    if (UpperCase(platform::ParseFileExt(filePath)) == "CTR") {
+        return filePath;
+    }
+    return platform::ParseFileDir(filePath) + platform::ParseFileTitle(filePath) + ".CTR";
+}
+
+float LeadingSingle(const std::string& stream, const std::string& name, const Variant& defaultValue) {
+    return platform::ToSingle(platform::LeadingNumber(MFileStream::GetField2(stream, name, defaultValue)));
+}
+
+// The conversion divisors are read strictly: a text that is not a number is 13 "Type mismatch".
+float StrictSingle(const std::string& stream, const std::string& name) {
+    double number = 0;
+    if (!platform::StrictNumber(MFileStream::GetField2(stream, name, Variant(1)), number)) {
+        platform::Raise(platform::ErrorNumber::TypeMismatch);
+    }
+    return platform::ToSingle(number);
+}
+
+}  // namespace
+
+bool WriteDataSet(const std::string& filePath, const DataSet& dataSet) {
+    try {
+        const std::string path = DataSetFilePath(filePath);
+        const SourceDataInfo& source = dataSet.Source;
+        std::string stream;
+        // A field that could not be added would leave a file that no longer reads back: nothing is written.
+        bool added = MFileStream::AddField(stream, "FileVersion", Variant(DataSetFileVersion)) &&
+                     MFileStream::AddField(stream, "Description", Variant(source.Description)) &&
+                     MFileStream::AddTable(stream, "RawData", source.RawData, 0, 0) &&
+                     MFileStream::AddField(stream, "ForceConversion", Variant(source.ForceConversion)) &&
+                     MFileStream::AddField(stream, "DispConversion", Variant(source.DispConversion));
+        for (int channel = 1; channel <= NumChannels && added; ++channel) {
+            const ChannelInfo& values = dataSet.Contours.ContourValue(channel);
+            added = MFileStream::AddField(stream, ContourKey("Min", channel), Variant(values.Min)) &&
+                    MFileStream::AddField(stream, ContourKey("Max", channel), Variant(values.Max)) &&
+                    MFileStream::AddField(stream, ContourKey("Step", channel), Variant(values.Step));
+        }
+        added = added && MFileStream::AddField(stream, "FWRefAngle", Variant(source.FWRefAngle)) &&
+                MFileStream::AddField(stream, "FWdczf", Variant(source.FWdczf)) &&
+                MFileStream::AddField(stream, "FWdczr", Variant(source.FWdczr)) &&
+                MFileStream::AddField(stream, "FWdcx", Variant(source.FWdcx)) &&
+                MFileStream::AddField(stream, "TriangulationFactor", Variant(source.TriangulationFactor));
+        if (!added) {
+            return false;
+        }
+        return MFileStream::WriteFile(path, stream, false);
+    } catch (const platform::Error& error) {
+        platform::RaiseFrom(error, WriteSource);
+    } catch (const std::bad_alloc&) {
+        platform::Raise(7, WriteSource);
+    } catch (const std::length_error&) {
+        platform::Raise(7, WriteSource);
+    }
+}
+
+bool ReadDataSet(const std::string& filePath, DataSet& dataSet) {
+    try {
+        std::string stream;
+        // A missing file leaves the stream empty; the version check then refuses it.
+        MFileStream::ReadFile(filePath, stream);
+        const std::string version = MFileStream::GetField2(stream, "FileVersion", Variant(""));
+        if (!MFileStream::IsCorrectVersion(version, DataSetFileVersion, false, "")) {
+            return false;
+        }
+
+        // Built apart and moved into the slot only once the whole file has been read.
+        SourceDataInfo source;
+        auto contourValues = dataSet.Contours.ContourValues;
+        source.Description = MFileStream::GetField2(stream, "Description", Variant(""));
+        MFileStream::GetTable(stream, "RawData", source.RawData);
+        // Without the raw rows 0 to 9 the dataset cannot be processed; refused here rather than later.
+        if (!source.RawData.IsAllocated() || source.RawData.UpperBound(1) < LastValueRow) {
+            platform::Raise(platform::ErrorNumber::TypeMismatch);
+        }
+        source.ForceConversion = StrictSingle(stream, "ForceConversion");
+        source.DispConversion = StrictSingle(stream, "DispConversion");
+        source.NumPoints = source.RawData.UpperBound(2);
+        for (int channel = 1; channel <= NumChannels; ++channel) {
+            ChannelInfo& values = contourValues.at(static_cast<size_t>(channel));
+            values.Min = LeadingSingle(stream, ContourKey("Min", channel), Variant(0));
+            values.Max = LeadingSingle(stream, ContourKey("Max", channel), Variant(10));
+            values.Step = LeadingSingle(stream, ContourKey("Step", channel), Variant(1));
+        }
+        source.FWRefAngle = LeadingSingle(stream, "FWRefAngle", Variant(0));
+        source.FWdczf = LeadingSingle(stream, "FWdczf", Variant(0));
+        source.FWdczr = LeadingSingle(stream, "FWdczr", Variant(0));
+        source.FWdcx = LeadingSingle(stream, "FWdcx", Variant(0));
+        std::string factor;
+        source.TriangulationFactor = MFileStream::GetField(stream, "TriangulationFactor", factor, Variant(""))
+                                         ? platform::ToSingle(platform::LeadingNumber(factor))
+                                         : Settings.DefaultTriangulationFactor;
+
+        dataSet.Source = std::move(source);
+        dataSet.Contours.ContourValues = std::move(contourValues);
+        dataSet.Modified = false;
+        dataSet.Extended = false;
+        dataSet.Loaded = false;
+        return true;
+    } catch (const platform::Error& error) {
+        platform::RaiseFrom(error, ReadSource);
+    } catch (const std::bad_alloc&) {
+        platform::Raise(7, ReadSource);
+    } catch (const std::length_error&) {
+        platform::Raise(7, ReadSource);
+    }
+}
+
+// The old ".dat" layout, and the values of a dataset.
+namespace {
+
+constexpr const char* ReadDatSource = "Data.ReadDataSetDAT";
+
+// One item of a ".dat" file as the old line-input statement gave it.
+struct DatItem {
+    std::string_view text;
+};
+
+// The items of a whole ".dat" file held in memory. Items are separated by commas or line breaks (CR LF, LF
+// or CR); a double-quoted item is text that may hold commas and runs to its closing quote (line breaks
+// included); whatever follows the closing quote up to the next separator is dropped; blanks around an
+// unquoted item do not count; ",," gives an empty item. Blank lines at the end of the file are no items.
+class DatItems {
+  public:
+    explicit DatItems(std::string_view contents) : text_(TrimTrailingBlankLines(contents)) {
+        DatItems counter(*this);
+        while (counter.HasMore()) {
+            counter.Next();
+            ++count_;
+        }
+    }
+
+    bool HasMore() const { return position_ < text_.size() || itemAfterComma_; }
+    int64_t Remaining() const { return count_ - read_; }
+
+    // Reading past the last item is 62 "Input past end of file".
+    DatItem Next() {
+        if (!HasMore()) {
+            platform::Raise(platform::ErrorNumber::InputPastEndOfFile);
+        }
+        itemAfterComma_ = false;
+        ++read_;
+        SkipBlanks();
+        DatItem item;
+        if (position_ < text_.size() && text_[position_] == '"') {
+            const size_t start = position_ + 1;
+            const size_t closing = text_.find('"', start);
+            const size_t end = closing == std::string_view::npos ? text_.size() : closing;
+            item.text = text_.substr(start, end - start);
+            position_ = closing == std::string_view::npos ? text_.size() : closing + 1;
+            while (position_ < text_.size() && !IsSeparator(text_[position_])) {
+                ++position_;
+            }
+        } else {
+            const size_t start = position_;
+            while (position_ < text_.size() && !IsSeparator(text_[position_])) {
+                ++position_;
+            }
+            size_t end = position_;
+            while (end > start && IsBlank(text_[end - 1])) {
+                --end;
+            }
+            item.text = text_.substr(start, end - start);
+        }
+        SkipSeparator();
+        return item;
+    }
+
+    void Skip(int64_t items) {
+        for (int64_t n = 0; n < items; ++n) {
+            Next();
+        }
+    }
+
+  private:
+    DatItems(const DatItems&) = default;
+
+    static bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+    static bool IsSeparator(char c) { return c == ',' || c == '\r' || c == '\n'; }
+
+    static std::string_view TrimTrailingBlankLines(std::string_view text) {
+        size_t end = text.size();
+        while (end > 0 && (IsBlank(text[end - 1]) || text[end - 1] == '\r' || text[end - 1] == '\n')) {
+            --end;
+        }
+        return text.substr(0, end);
+    }
+
+    void SkipBlanks() {
+        while (position_ < text_.size() && IsBlank(text_[position_])) {
+            ++position_;
+        }
+    }
+
+    void SkipSeparator() {
+        if (position_ >= text_.size()) {
+            return;
+        }
+        const char separator = text_[position_++];
+        if (separator == ',') {
+            // "a," at the very end of the file still has an (empty) item after the comma.
+            itemAfterComma_ = true;
+        } else if (separator == '\r' && position_ < text_.size() && text_[position_] == '\n') {
+            ++position_;
+        }
+    }
+
+    std::string_view text_;
+    size_t position_ = 0;
+    bool itemAfterComma_ = false;
+    int64_t count_ = 0;
+    int64_t read_ = 0;
+};
+
+double StrictDouble(const DatItem& item) {
+    double number = 0;
+    if (!platform::StrictNumber(item.text, number)) {
+        platform::Raise(platform::ErrorNumber::TypeMismatch);
+    }
+    return number;
+}
+
+float StrictSingle(const DatItem& item) {
+    return platform::ToSingle(StrictDouble(item));
+}
+
+// A count: a whole number that fits 32 bits.
+int32_t StrictCount(const DatItem& item) {
+    const double number = StrictDouble(item);
+    if (!(number >= -2147483648.0 && number <= 2147483647.0)) {
+        platform::Raise(platform::ErrorNumber::Overflow);
+    }
+    const auto whole = static_cast<int32_t>(number);
+    if (static_cast<double>(whole) != number) {
+        platform::Raise(platform::ErrorNumber::TypeMismatch);
+    }
+    return whole;
+}
+
+// A ride height: empty stays empty, anything else must be a number.
+Variant RideHeight(const DatItem& item) {
+    if (item.text.empty()) {
+        return Variant();
+    }
+    return Variant(StrictDouble(item));
+}
+
+std::string ReadWholeFile(const std::string& filePath) {
+    std::error_code error;
+    const std::filesystem::path path(filePath);
+    if (filePath.empty() || !std::filesystem::exists(path, error)) {
+        platform::Raise(platform::ErrorNumber::FileNotFound);
+    }
+    if (!std::filesystem::is_regular_file(path, error)) {
+        platform::Raise(platform::ErrorNumber::PathFileAccessError);
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        platform::Raise(platform::ErrorNumber::PathFileAccessError);
+    }
+    std::string contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        platform::Raise(57);
+    }
+    return contents;
+}
+
+}  // namespace
+
+bool ReadDataSetDAT(const std::string& filePath, DataSet& dataSet) {
+    try {
+        const std::string contents = ReadWholeFile(filePath);
+        DatItems items(contents);
+
+        items.Skip(1);
+        const std::string version(items.Next().text);
+        if (!MFileStream::IsCorrectVersion(version, OldDataSetFileVersion, false, "")) {
+            return false;
+        }
+        items.Skip(2);
+
+        // Built apart and moved into the slot only once the whole file has been read.
+        SourceDataInfo source;
+        auto contourValues = dataSet.Contours.ContourValues;
+
+        items.Skip(1);
+        const int32_t numPoints = StrictCount(items.Next());
+        if (numPoints < 0) {
+            platform::Raise(platform::ErrorNumber::SubscriptOutOfRange);
+        }
+        // Three items per point follow the label: a count beyond the file is refused before any allocation.
+        if (1 + 3 * static_cast<int64_t>(numPoints) > items.Remaining()) {
+            platform::Raise(platform::ErrorNumber::InputPastEndOfFile);
+        }
+        // The last point number must leave the table's element count within 32 bits.
+        if (numPoints == std::numeric_limits<int32_t>::max()) {
+            platform::Raise(platform::ErrorNumber::SubscriptOutOfRange);
+        }
+        source.NumPoints = numPoints;
+        source.RawData.ReDim(0, LastValueRow, 0, numPoints);
+        items.Skip(1);
+        for (int point = 1; point <= numPoints; ++point) {
+            items.Skip(1);
+            source.RawData(FrontRideHeightRow, point) = RideHeight(items.Next());
+            source.RawData(RearRideHeightRow, point) = RideHeight(items.Next());
+        }
+
+        // The triangle list is not kept: the dataset is triangulated anew when it is processed.
+        items.Skip(1);
+        const int32_t numTriangles = StrictCount(items.Next());
+        if (1 + 4 * static_cast<int64_t>(numTriangles) > items.Remaining()) {
+            platform::Raise(platform::ErrorNumber::InputPastEndOfFile);
+        }
+        items.Skip(1);
+        if (numTriangles > 0) {
+            items.Skip(4 * static_cast<int64_t>(numTriangles));
+        }
+
+        items.Skip(1);
+        const int32_t numChannelRecords = StrictCount(items.Next());
+        if (numChannelRecords > NumChannels) {
+            platform::Raise(platform::ErrorNumber::SubscriptOutOfRange);
+        }
+        items.Skip(1);
+        source.Description = std::string(items.Next().text);
+        items.Skip(1);
+
+        for (const int row : {TotalDownforce, Drag, PercentFront}) {
+            items.Skip(1);
+            for (int point = 1; point <= numPoints; ++point) {
+                items.Skip(1);
+                source.RawData(row, point) = Variant(platform::LeadingNumber(items.Next().text));
+            }
+        }
+        source.ForceConversion = 1;
+        source.DispConversion = 1;
+
+        items.Skip(1);
+        for (int channel = 1; channel <= numChannelRecords; ++channel) {
+            items.Skip(1);
+            ChannelInfo& values = contourValues.at(static_cast<size_t>(channel));
+            values.Min = StrictSingle(items.Next());
+            values.Max = StrictSingle(items.Next());
+            values.Step = StrictSingle(items.Next());
+        }
+        const auto copyContourValues = [&contourValues](int to, int from) {
+            ChannelInfo& target = contourValues.at(static_cast<size_t>(to));
+            const ChannelInfo& origin = contourValues.at(static_cast<size_t>(from));
+            target.Min = origin.Min;
+            target.Max = origin.Max;
+            target.Step = origin.Step;
+        };
+        if (numChannelRecords < FrontDownforce) {
+            copyContourValues(FrontDownforce, TotalDownforce);
+        }
+        if (numChannelRecords < RearDownforce) {
+            copyContourValues(RearDownforce, TotalDownforce);
+        }
+        if (numChannelRecords < RearLiftToDrag) {
+            copyContourValues(RearLiftToDrag, LiftToDrag);
+        }
+
+        // Older files end before the front-wing block.
+        if (items.HasMore()) {
+            items.Skip(1);
+            source.FWRefAngle = StrictSingle(items.Next());
+            source.FWdczf = StrictSingle(items.Next());
+            source.FWdczr = StrictSingle(items.Next());
+            source.FWdcx = StrictSingle(items.Next());
+        }
+        source.TriangulationFactor = Settings.DefaultTriangulationFactor;
+
+        dataSet.Source = std::move(source);
+        dataSet.Contours.ContourValues = std::move(contourValues);
+        dataSet.Modified = false;
+        dataSet.Loaded = false;
+        dataSet.Extended = false;
+        return true;
+    } catch (const platform::Error& error) {
+        platform::RaiseFrom(error, ReadDatSource);
+    } catch (const std::bad_alloc&) {
+        platform::Raise(7, ReadDatSource);
+    }
+}
+
+void PrepareChannelValues(DataSet& dataSet, bool fromPercent) {
+    const SourceDataInfo& source = dataSet.Source;
+    // A point count beyond the raw table fails in the conversion anyway; it fails here before the value
+    // table of that size is allocated.
+    if (source.NumPoints > 0 &&
+        (!source.RawData.IsAllocated() || source.NumPoints > source.RawData.UpperBound(2))) {
+        platform::Raise(platform::ErrorNumber::SubscriptOutOfRange);
+    }
+    dataSet.Values.ReDim(0, LastValueRow, 0, dataSet.Source.NumPoints);
+    ConvertRawData(dataSet.Source, dataSet.Values);
+    CalculateDerivedChannels(dataSet.Values, fromPercent, fromPercent);
+    dataSet.Modified = true;
+}
+
+void ConvertRawData(const SourceDataInfo& source, Table2<float>& values) {
+    const Table2<Variant>& raw = source.RawData;
+    const double displacement = source.DispConversion;
+    const double force = source.ForceConversion;
+    for (int point = 1; point <= source.NumPoints; ++point) {
+        for (const int row : {FrontRideHeightRow, RearRideHeightRow}) {
+            values(row, point) =
+                platform::ToSingle(platform::Divide(raw(row, point).ToDouble(), displacement));
+        }
+        for (const int row : {TotalDownforce, FrontDownforce, RearDownforce, Drag}) {
+            values(row, point) = platform::ToSingle(platform::Divide(raw(row, point).ToDouble(), force));
+        }
+        // % front has no unit to convert.
+        values(PercentFront, point) = platform::ToSingle(raw(PercentFront, point).ToDouble());
+    }
+}
+
+void CalculateDerivedChannels(Table2<float>& values, bool showMessage, bool fromPercent) {
+    const int lastPoint = values.UpperBound(2);
+    if (!fromPercent) {
+        for (int point = 1; point <= lastPoint; ++point) {
+            const double front = values(FrontDownforce, point);
+            const double rear = values(RearDownforce, point);
+            values(TotalDownforce, point) = platform::ToSingle(front + rear);
+            const double total = values(TotalDownforce, point);
+            // A zero total (a difference of equal points) keeps the % front it had.
+            if (total != 0) {
+                values(PercentFront, point) = platform::ToSingle(front / total * 100);
+            }
+        }
+    } else {
+        for (int point = 1; point <= lastPoint; ++point) {
+            const double percentFront = values(PercentFront, point);
+            const double total = values(TotalDownforce, point);
+            values(FrontDownforce, point) = platform::ToSingle(percentFront * total / 100);
+            values(RearDownforce, point) = platform::ToSingle((100 - percentFront) * total / 100);
+        }
+    }
+
+    bool dragWasZero = false;
+    for (int point = 1; point <= lastPoint; ++point) {
+        const double drag = values(Drag, point);
+        if (drag == 0) {
+            values(LiftToDrag, point) = 0;
+            values(RearLiftToDrag, point) = 0;
+            dragWasZero = true;
+        } else {
+            values(LiftToDrag, point) = platform::ToSingle(values(TotalDownforce, point) / drag);
+            values(RearLiftToDrag, point) = platform::ToSingle(values(RearDownforce, point) / drag);
+        }
+    }
+    if (dragWasZero && showMessage) {
+        platform::MsgBox("One or more drag values were 0 so some L/D values could not be calculated.",
+                         platform::MessageButtons::Ok, platform::MessageIcon::Information, "");
+    }
+}
+
+}  // namespace Data

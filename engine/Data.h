@@ -12,7 +12,8 @@ namespace Data {
 constexpr const char* DataSetFileVersion = "CONTOUR DATASET 1.0";
 constexpr const char* OldDataSetFileVersion = "DATA1";
 
-// Writes the dataset's source record and contour values as "<folder><title>.CTR". True when written.
+// Writes the dataset's source record and contour values as "<folder><title>.CTR" (a ".ctr" in any letter
+// case is kept as given). True when written.
 // Failures other than the stream's own pass on as platform::Error with source "Data.WriteDataSet".
 bool WriteDataSet(const std::string& filePath, const DataSet& dataSet);
 

@@ -1,1 +1,435 @@
 #include "engine/MFileStream.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <limits>
+#include <new>
+#include <string_view>
+#include <vector>
+
+#include "platform/Error.h"
+#include "platform/NumberText.h"
+#include "platform/UserInterface.h"
+
+namespace MFileStream {
+
+namespace {
+
+constexpr const char* LineBreak = "\r\n";
+constexpr char Tab = '\t';
+
+bool IsLineBreak(char c) {
+    return c == '\r' || c == '\n';
+}
+
+// A table's text is allowed to hold short rows, but the elements allocated for it must stay in proportion
+// to the text: a few TABs in row 0 and many empty lines would otherwise ask for more memory than exists.
+constexpr size_t TableElementsAlwaysAllowed = size_t{1} << 20;
+constexpr size_t TableElementsPerCharacter = 16;
+
+std::string Description(const std::exception& error) {
+    if (const auto* raised = dynamic_cast<const platform::Error*>(&error)) {
+        return raised->description;
+    }
+    if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr) {
+        return platform::ErrorDescription(7);
+    }
+    return error.what();
+}
+
+void ShowFailure(const std::string& text) {
+    platform::MsgBox(text, platform::MessageButtons::Ok, platform::MessageIcon::Exclamation);
+}
+
+// Letter case of the version texts is compared in ASCII only: text is bytes in any code page.
+std::string UpperCase(std::string text) {
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return text;
+}
+
+int32_t Position(size_t zeroBasedIndex) {
+    if (zeroBasedIndex >= static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
+        platform::Raise(platform::ErrorNumber::Overflow);
+    }
+    return static_cast<int32_t>(zeroBasedIndex + 1);
+}
+
+// "[" name "]" where it starts a line: inside a value a bracketed name is only text.
+size_t FindFieldHeader(const std::string& stream, const std::string& header) {
+    size_t found = stream.find(header);
+    while (found != std::string::npos && found > 0 && !IsLineBreak(stream[found - 1])) {
+        found = stream.find(header, found + 1);
+    }
+    return found;
+}
+
+// The lines of a text that ends with a line break (CR LF, LF or CR), without their breaks.
+std::vector<std::string_view> Lines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    size_t begin = 0;
+    while (begin < text.size()) {
+        size_t end = begin;
+        while (end < text.size() && !IsLineBreak(text[end])) {
+            ++end;
+        }
+        lines.push_back(text.substr(begin, end - begin));
+        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') {
+            ++end;
+        }
+        begin = end + 1;
+    }
+    return lines;
+}
+
+// The stream and the CR LF that ends every file.
+bool WriteAll(std::FILE* file, const std::string& stream) {
+    return std::fwrite(stream.data(), 1, stream.size(), file) == stream.size() &&
+           std::fwrite(LineBreak, 1, 2, file) == 2;
+}
+
+size_t CountCells(std::string_view row) {
+    size_t cells = 1;
+    for (char c : row) {
+        cells += c == Tab ? 1 : 0;
+    }
+    return cells;
+}
+
+}  // namespace
+
+bool AddField(std::string& stream, const std::string& name, const platform::Variant& value) {
+    try {
+        stream += "[" + name + "]" + Tab + value.ToText() + LineBreak;
+        return true;
+    } catch (const std::exception&) {
+        ShowFailure("An error occurred while adding field: " + name + " to the filestream");
+        return false;
+    }
+}
+
+bool AddTable(std::string& stream, const std::string& name, const platform::Table2<platform::Variant>& table,
+              int32_t lastRow, int32_t lastCell) {
+    try {
+        if (lastRow == 0) {
+            lastRow = table.UpperBound(1);
+        }
+        if (lastCell == 0) {
+            lastCell = table.UpperBound(2);
+        }
+        std::string value = LineBreak;
+        for (int32_t row = 0; row <= lastRow; ++row) {
+            for (int32_t cell = 0; cell <= lastCell; ++cell) {
+                if (cell > 0) {
+                    value += Tab;
+                }
+                // Every element as a number: empty gives "0", a text its leading number.
+                value += platform::NumberText(platform::LeadingNumber(table(row, cell).ToText()));
+            }
+            if (row < lastRow) {
+                value += LineBreak;
+            }
+        }
+        return AddField(stream, name, platform::Variant(std::move(value)));
+    } catch (const std::exception&) {
+        ShowFailure("An error occurred while adding table: " + name + " to the filestream");
+        return false;
+    }
+}
+
+bool WriteFile(const std::string& filePath, const std::string& stream, bool append) {
+    namespace fs = std::filesystem;
+    std::string temporaryPath;
+    try {
+        if (append) {
+            std::FILE* file = std::fopen(filePath.c_str(), "ab");
+            if (file == nullptr) {
+                platform::Raise(platform::ErrorNumber::PathFileAccessError);
+            }
+            const bool written = WriteAll(file, stream);
+            if (std::fclose(file) != 0 || !written) {
+                platform::Raise(57);
+            }
+            return true;
+        }
+
+        // The new contents go to a file of their own beside the old one and replace it only once whole,
+        // so a failed write leaves the old file as it was.
+        std::FILE* file = nullptr;
+        for (int attempt = 0; attempt < 100 && file == nullptr; ++attempt) {
+            temporaryPath = filePath + ".tmp" + std::to_string(attempt);
+            file = std::fopen(temporaryPath.c_str(), "wbx");
+            if (file == nullptr && errno != EEXIST) {
+                break;
+            }
+        }
+        if (file == nullptr) {
+            temporaryPath.clear();
+            platform::Raise(platform::ErrorNumber::PathFileAccessError);
+        }
+        const bool written = WriteAll(file, stream);
+        if (std::fclose(file) != 0 || !written) {
+            platform::Raise(57);
+        }
+        std::error_code ignored;
+        const fs::file_status old = fs::status(filePath, ignored);
+        if (fs::is_regular_file(old)) {
+            fs::permissions(temporaryPath, old.permissions(), ignored);
+        }
+        std::error_code renamed;
+        fs::rename(temporaryPath, filePath, renamed);
+        if (renamed) {
+            platform::Raise(platform::ErrorNumber::PathFileAccessError);
+        }
+        return true;
+    } catch (const std::exception&) {
+        if (!temporaryPath.empty()) {
+            std::error_code ignored;
+            fs::remove(temporaryPath, ignored);
+        }
+        ShowFailure("An error occurred while writing file: " + filePath);
+        return false;
+    }
+}
+
+bool ReadFile(const std::string& filePath, std::string& stream) {
+    stream.clear();
+    if (!FileExists(filePath)) {
+        return false;
+    }
+    try {
+        std::FILE* file = std::fopen(filePath.c_str(), "rb");
+        if (file == nullptr) {
+            platform::Raise(platform::ErrorNumber::PathFileAccessError);
+        }
+        std::string contents;
+        char buffer[65536];
+        size_t got = 0;
+        while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+            contents.append(buffer, got);
+        }
+        const bool failed = std::ferror(file) != 0;
+        std::fclose(file);
+        if (failed) {
+            platform::Raise(57);
+        }
+        if (contents.empty()) {
+            platform::Raise(platform::ErrorNumber::InputPastEndOfFile);
+        }
+        // The line break that WriteFile ends a file with; a file that has none loses nothing.
+        if (contents.ends_with(LineBreak)) {
+            contents.resize(contents.size() - 2);
+        } else if (IsLineBreak(contents.back())) {
+            contents.pop_back();
+        }
+        stream = std::move(contents);
+        return true;
+    } catch (const std::exception&) {
+        stream.clear();
+        ShowFailure("An error occurred while reading file: " + filePath);
+        return false;
+    }
+}
+
+bool FindField(const std::string& stream, const std::string& name, int32_t& start, int32_t& end) {
+    start = 0;
+    end = 0;
+    try {
+        // Only a stream of the older form starts with something other than a bracketed field; a "~" inside
+        // a value of the bracketed form is only text.
+        if (stream.find('~') != std::string::npos && !stream.starts_with("[")) {
+            return FindFieldOld(stream, name, start, end);
+        }
+        const std::string header = "[" + name + "]";
+        const size_t found = FindFieldHeader(stream, header);
+        if (found == std::string::npos) {
+            return false;
+        }
+        const size_t first = found + header.size();  // the separating TAB, when there is one
+        // The value runs up to the next line that starts with "[", or to the end of the stream.
+        size_t next = stream.find('[', first + 1);
+        while (next != std::string::npos && !IsLineBreak(stream[next - 1])) {
+            next = stream.find('[', next + 1);
+        }
+        size_t stop =
+            next == std::string::npos ? stream.size() : next;  // one past the value's last character
+        while (stop > first && IsLineBreak(stream[stop - 1])) {
+            --stop;
+        }
+        const int32_t startPosition = Position(first);
+        const int32_t endPosition = Position(stop) - 1;
+        start = startPosition;
+        end = endPosition;
+        return true;
+    } catch (const std::exception&) {
+        start = 0;
+        end = 0;
+        ShowFailure("An error occurred while finding field: " + name);
+        return false;
+    }
+}
+
+bool FindFieldOld(const std::string& stream, const std::string& name, int32_t& start, int32_t& end) {
+    start = 0;
+    end = 0;
+    try {
+        // The name is matched as plain text, so "SubTitle=" also answers for "Title".
+        const size_t found = stream.find(name + "=");
+        if (found == std::string::npos) {
+            return false;
+        }
+        const size_t first = found + name.size() + 1;
+        const size_t stop = stream.find('~', first);
+        if (stop == std::string::npos) {
+            platform::Raise(5);
+        }
+        const int32_t startPosition = Position(first);
+        const int32_t endPosition = Position(stop) - 1;
+        start = startPosition;
+        end = endPosition;
+        return true;
+    } catch (const std::exception&) {
+        start = 0;
+        end = 0;
+        ShowFailure("An error occurred while finding field: " + name);
+        return false;
+    }
+}
+
+bool GetField(const std::string& stream, const std::string& name, std::string& value,
+              const platform::Variant& defaultValue) {
+    try {
+        int32_t start = 0;
+        int32_t end = 0;
+        if (!FindField(stream, name, start, end)) {
+            value = defaultValue.ToText();
+            return false;
+        }
+        std::string_view text;
+        if (end >= start) {
+            text = std::string_view(stream).substr(static_cast<size_t>(start - 1),
+                                                   static_cast<size_t>(end - start + 1));
+        }
+        while (!text.empty() && text.front() == Tab) {
+            text.remove_prefix(1);
+        }
+        while (!text.empty() && text.back() == Tab) {
+            text.remove_suffix(1);
+        }
+        value = std::string(text);
+        return true;
+    } catch (const std::exception&) {
+        ShowFailure("An error occurred while getting field: " + name);
+        return false;
+    }
+}
+
+std::string GetField2(const std::string& stream, const std::string& name,
+                      const platform::Variant& defaultValue) {
+    std::string value;
+    GetField(stream, name, value, defaultValue);
+    return value;
+}
+
+bool GetTable(const std::string& stream, const std::string& name,
+              platform::Table2<platform::Variant>& table) {
+    try {
+        std::string value;
+        if (!GetField(stream, name, value, platform::Variant(""))) {
+            return false;
+        }
+        value += LineBreak;
+        std::string_view rowsText(value);
+        // The rows lie between the value's leading line break and the final one.
+        if (rowsText.starts_with(LineBreak)) {
+            rowsText.remove_prefix(2);
+        } else if (IsLineBreak(rowsText.front())) {
+            rowsText.remove_prefix(1);
+        }
+        const std::vector<std::string_view> rows = Lines(rowsText);
+        if (rows.empty()) {
+            // An empty value: one element, empty.
+            table.ReDim(0, 0, 0, 0);
+            return true;
+        }
+        const size_t cells = CountCells(rows.front());
+        const size_t limit = static_cast<size_t>(std::numeric_limits<int32_t>::max());
+        if (rows.size() > limit || cells > limit ||
+            (rows.size() * cells > TableElementsAlwaysAllowed &&
+             rows.size() * cells / TableElementsPerCharacter > value.size())) {
+            platform::Raise(7);
+        }
+        table.ReDim(0, static_cast<int>(rows.size()) - 1, 0, static_cast<int>(cells) - 1);
+        for (size_t row = 0; row < rows.size(); ++row) {
+            std::string_view rest = rows[row];
+            for (size_t cell = 0;; ++cell) {
+                const size_t tab = rest.find(Tab);
+                // A row with more cells than row 0 raises 9 here; the rows before it stay filled.
+                table(static_cast<int>(row), static_cast<int>(cell)) =
+                    platform::Variant(platform::LeadingNumber(rest.substr(0, tab)));
+                if (tab == std::string_view::npos) {
+                    break;
+                }
+                rest.remove_prefix(tab + 1);
+            }
+        }
+        return true;
+    } catch (const std::exception&) {
+        ShowFailure("An error occurred while getting table: " + name);
+        return false;
+    }
+}
+
+bool FileExists(const std::string& filePath) {
+    // A path that names a folder by its final separator is never a file.
+    if (filePath.empty() || filePath.back() == '\\' || filePath.back() == '/') {
+        return false;
+    }
+    std::error_code failed;
+    return std::filesystem::is_regular_file(filePath, failed) && !failed;
+}
+
+bool IsCorrectVersion(const std::string& fileVersion, const std::string& acceptedVersions, bool quiet,
+                      const std::string& latestVersion) {
+    try {
+        const std::string version = UpperCase(fileVersion);
+        const std::string required = UpperCase(acceptedVersions + " " + latestVersion);
+        // A plain substring search: a part of an accepted version text is accepted as well.
+        const bool found = UpperCase(acceptedVersions + latestVersion).find(version) != std::string::npos;
+        bool result = false;
+        std::string message;
+        if (!found) {
+            message = std::string("Wrong file version") + LineBreak + "File version required = " + required +
+                      LineBreak + "File version available = " + version;
+        } else if (fileVersion.empty()) {
+            message = std::string("Wrong file version") + LineBreak + "File version required = " + required +
+                      LineBreak + "No file version available";
+        } else {
+            result = true;
+            if (!latestVersion.empty() && version != UpperCase(latestVersion)) {
+                message = std::string("Old file version found") + LineBreak + LineBreak +
+                          "Latest file version = " + UpperCase(latestVersion) + LineBreak +
+                          "This file version =" + version + LineBreak + LineBreak +
+                          "Although this version is partially backwards compatible with the latest version" +
+                          LineBreak + "you should check the data and then re-save it to update the version.";
+            }
+        }
+        if (!message.empty() && !quiet) {
+            platform::MsgBox(
+                message, platform::MessageButtons::Ok,
+                result ? platform::MessageIcon::Information : platform::MessageIcon::Exclamation);
+        }
+        return result;
+    } catch (const std::exception& error) {
+        ShowFailure("An error occured while checking for the required file version: " + acceptedVersions +
+                    LineBreak + "Error was " + Description(error));
+        return false;
+    }
+}
+
+}  // namespace MFileStream

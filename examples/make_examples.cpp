@@ -27,7 +27,7 @@ struct Coefficients {
 Coefficients AeroAt(double frh, double rrh) {
     const double rake = rrh - frh;
     Coefficients c{};
-    c.downforce = 3.9 - 0.018 * (frh - 10.0) + 0.0065 * rake - 0.00004 * (rake - 60.0) * (rake - 60.0) -
+    c.downforce = 4.1 - 0.018 * (frh - 10.0) + 0.0065 * rake - 0.00002 * (rake - 60.0) * (rake - 60.0) -
                   0.00012 * (frh - 35.0) * (frh - 35.0);
     c.drag = 1.02 + 0.0021 * rake - 0.0009 * (frh - 10.0) + 0.000006 * (rrh - 80.0) * (rrh - 80.0);
     c.percentFront = 45.0 - 0.11 * (frh - 40.0) + 0.045 * (rrh - 80.0);
@@ -95,9 +95,9 @@ DataSet ScatteredMap() {
         }
         FillPoint(dataSet, p, frh, rrh, AeroAt(frh, rrh), 1.0);
     }
-    const float mins[7] = {2.6f, 1.0f, 38, 2.0f, 1.0f, 1.4f, 1.0f};
-    const float maxs[7] = {4.4f, 1.4f, 52, 3.6f, 2.2f, 2.6f, 2.2f};
-    const float steps[7] = {0.1f, 0.02f, 1, 0.1f, 0.1f, 0.1f, 0.1f};
+    const float mins[7] = {2.0f, 0.8f, 38, 1.5f, 0.8f, 1.0f, 0.8f};
+    const float maxs[7] = {5.0f, 1.6f, 52, 4.5f, 2.6f, 3.0f, 2.8f};
+    const float steps[7] = {0.2f, 0.05f, 1, 0.2f, 0.1f, 0.1f, 0.1f};
     SetDefaultContours(dataSet, mins, maxs, steps);
     return dataSet;
 }
@@ -125,9 +125,9 @@ DataSet GridMap() {
             FillPoint(dataSet, ++p, Round(frh / 25.4, 0.0001), Round(rrh / 25.4, 0.0001), c, kgPerCoefficient);
         }
     }
-    const float mins[7] = {2.8f, 1.0f, 38, 2.0f, 1.0f, 1.4f, 1.0f};
-    const float maxs[7] = {4.6f, 1.5f, 52, 3.6f, 2.4f, 2.8f, 2.2f};
-    const float steps[7] = {0.1f, 0.02f, 1, 0.1f, 0.1f, 0.1f, 0.1f};
+    const float mins[7] = {2.0f, 0.8f, 38, 1.5f, 0.8f, 1.0f, 0.8f};
+    const float maxs[7] = {5.0f, 1.6f, 52, 4.5f, 2.6f, 3.0f, 2.8f};
+    const float steps[7] = {0.2f, 0.05f, 1, 0.2f, 0.1f, 0.1f, 0.1f};
     SetDefaultContours(dataSet, mins, maxs, steps);
     return dataSet;
 }
@@ -159,7 +159,7 @@ std::string OldDatFile() {
         }
     }
     text += "\"CONTOURS\"\r\n";
-    text += "\"DOWNFORCE\",2.6,4.4,0.1\r\n\"DRAG\",1,1.4,0.02\r\n\"PERCENT FRONT\",38,52,1\r\n\"L/D\",2,3.6,0.1\r\n";
+    text += "\"DOWNFORCE\",2,5,0.2\r\n\"DRAG\",0.8,1.6,0.05\r\n\"PERCENT FRONT\",38,52,1\r\n\"L/D\",1.5,4.5,0.2\r\n";
     text += "\"FRONT WING\",12,0.045,-0.012,0.0085\r\n";
     return text;
 }

@@ -39,6 +39,16 @@ void RecordingUserInterface::SetPointer(Pointer newPointer) {
     pointers.push_back(newPointer);
 }
 
+std::string RecordingUserInterface::ChooseFolder(const std::string& title) {
+    folderTitles.push_back(title);
+    if (folders.empty()) {
+        return "";
+    }
+    std::string folder = folders.front();
+    folders.pop_front();
+    return folder;
+}
+
 UserInterface& Ui() { return installed != nullptr ? *installed : Headless(); }
 
 void InstallUserInterface(UserInterface* userInterface) { installed = userInterface; }

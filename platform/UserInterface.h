@@ -21,6 +21,11 @@ public:
                                      const std::string& title) = 0;
     virtual void SetPointer(Pointer pointer) = 0;
     virtual void Beep() = 0;
+    // A folder chosen by the user under a caption; "" when cancelled. Without a screen nobody chooses.
+    virtual std::string ChooseFolder(const std::string& title) {
+        (void)title;
+        return "";
+    }
 };
 
 // The answer a message box gives when nobody is there to choose: OK, or Yes, its first button.
@@ -49,12 +54,16 @@ public:
                              const std::string& title) override;
     void SetPointer(Pointer pointer) override;
     void Beep() override { ++beeps; }
+    // Keeps the caption and answers with the next scripted folder ("" when the script runs out).
+    std::string ChooseFolder(const std::string& title) override;
 
     std::vector<Message> messages;
     std::deque<MessageAnswer> answers;
     std::vector<Pointer> pointers;
     Pointer pointer = Pointer::Default;
     int beeps = 0;
+    std::vector<std::string> folderTitles;
+    std::deque<std::string> folders;
 };
 
 // The hook: the installed implementation, or the headless default. Installing nullptr restores the default.

@@ -1,22 +1,106 @@
 #pragma once
 
+#include <QAction>
+#include <QImage>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMenu>
+#include <array>
+#include <functional>
+#include <map>
 #include <string>
 
-// The main window. It grows its menus, plot picture and status bar panels as the workbench is built; here it
-// is the frame that opens with its caption and closes.
-class frmContour : public QMainWindow {
+#include "engine/GLOBALS.h"
+#include "engine/MainWindowLink.h"
+#include "workbench/CommonDialog.h"
+#include "workbench/MMain.h"
+
+// Plot codes of the plot-type menu items: index 0 to 6 give 1 to 7, 7 gives 11, 8 gives 12, 9 gives 10.
+// Any other index raises 9.
+int PlotCodeOfMenuIndex(int menuIndex);
+// The menu item of a plot code, as the window ticks it at start-up: the inverse of PlotCodeOfMenuIndex, and
+// 0 ("&Downforce") for any code without an item (the map view 9 included).
+int MenuIndexOfPlotCode(int plotCode);
+
+// The main window: the plot picture between the menus and the status bar. It is also the engine's window
+// (status texts, menu resets) and owns the common dialog of the file chooser.
+class frmContour : public QMainWindow, public MainWindowLink {
     Q_OBJECT
 
-public:
-    static constexpr const char* ApplicationTitle = "Quillfen";
+  public:
+    static constexpr const char* ApplicationTitle = ::ApplicationTitle;
+    static constexpr int PlotTypeItems = 10;
 
     explicit frmContour(QWidget* parent = nullptr);
 
+    // Edit > Copy: the plot picture to the clipboard as a picture; errors are ignored.
+    void mnuECopy_Click();
+    // View > Dataset 1, Dataset 2, Difference (index 1 to 3). Choosing the ticked item does nothing.
+    void mnuVDataset_Click(int index);
+    // Sets the text of the status panel "status", "xvalue", "yvalue" or "zvalue"; any other key does nothing.
+    void SetStatusText(const std::string& panelKey, const std::string& text) override;
     // Caption: application title, version, " - [" name "]"; an empty name shows as "Untitled".
     void SetTitle(const std::string& name);
+    // Enables the commands that need a loaded current slot, both slots or a slice file.
+    void ResetMenus() override;
+    platform::DrawingSurface* PlotPicture() override { return nullptr; }
+    std::string ExtendText(int) override { return ""; }
 
-private:
+    // Ticks and draws the plot type of the setting CurrentPlotType (start-up).
+    void ApplyCurrentPlotType();
+    // View > One (1) / Both (2).
+    void mnuVViewType_Click(int index);
+    // View > a plot type, menu index 0 to 9.
+    void mnuVPlotType_Click(int index);
+    void mnuViewmap_Click();
+    // Help > Help Topics and F1: the help file beside the program, with the desktop's opener, when it exists.
+    void mnuHelpShow_Click();
+    // The right button pops up the View menu at `position` (picture pixels); other buttons do nothing.
+    void picPlot_MouseDown(Qt::MouseButton button, const QPoint& position);
+
+    // What a redraw does: UpdatePlot(plot type, printing). Until the plots are drawn, a redraw records the
+    // plot type it was given, as UpdatePlot's first step does.
+    using PlotUpdater = std::function<void(int plotType, bool printing)>;
+    void SetPlotUpdater(PlotUpdater updater) { updatePlot_ = std::move(updater); }
+    // How View > Difference fills slot 3 (CreateDifferenceDataSet: minuend, subtrahend, result); returns
+    // whether it was built. Until one is given the difference is not built and slot 3 is shown as it is.
+    using DifferenceBuilder = std::function<bool(DataSet& minuend, DataSet& subtrahend, DataSet& difference)>;
+    void SetDifferenceBuilder(DifferenceBuilder builder) { createDifference_ = std::move(builder); }
+
+    // The controls, for the other parts of the workbench.
+    QLabel* picPlot() const { return picPlot_; }
+    QMenu* mnuView() const { return mnuView_; }
+    QAction* mnuVDataset(int index) const { return datasetItems_.at(CheckedIndex(index, 1, 3)); }
+    QAction* mnuVViewType(int index) const { return viewTypeItems_.at(CheckedIndex(index, 1, 2)); }
+    QAction* mnuVPlotType(int index) const {
+        return plotTypeItems_.at(CheckedIndex(index, 0, PlotTypeItems - 1));
+    }
+    QAction* Item(const char* controlName) const;
+    CommonDialog& cdgCommonDialog() { return commonDialog_; }
+    // The picture that Copy puts on the clipboard.
+    QImage PlotImage() const;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    static size_t CheckedIndex(int index, int first, int last);
+    QAction* AddItem(QMenu* menu, const char* caption, const char* controlName,
+                     const QKeySequence& shortcut = {});
+    void AddSeparator(QMenu* menu, const char* controlName);
+    // A ticked array item: the command, not the click, decides the tick mark.
+    QAction* AddTickedItem(QMenu* menu, const char* caption, const char* controlName,
+                           const QKeySequence& shortcut, std::function<void()> command);
+    void BuildMenus();
+    void BuildStatusBar();
+
     QLabel* picPlot_;
+    QMenu* mnuView_ = nullptr;
+    std::array<QAction*, 4> datasetItems_{};   // 1 To 3
+    std::array<QAction*, 3> viewTypeItems_{};  // 1 To 2
+    std::array<QAction*, PlotTypeItems> plotTypeItems_{};
+    std::map<std::string, QLabel*> statusPanels_;
+    CommonDialog commonDialog_;
+    PlotUpdater updatePlot_;
+    DifferenceBuilder createDifference_;
 };

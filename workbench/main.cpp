@@ -1,6 +1,8 @@
 #include <QApplication>
 
 #include "engine/GLOBALS.h"
+#include "engine/MLibFile.h"
+#include "engine/MainWindowLink.h"
 #include "platform/qt/QtUserInterface.h"
 #include "workbench/frmContour.h"
 
@@ -11,10 +13,15 @@ int main(int argc, char** argv) {
     platform::QtUserInterface userInterface(frmContour::ApplicationTitle);
     platform::InstallUserInterface(&userInterface);
 
-    Settings.VersionText = std::to_string(RAROVAZ_VERSION_MAJOR) + "." + std::to_string(RAROVAZ_VERSION_MINOR);
+    Settings.VersionText =
+        std::to_string(RAROVAZ_VERSION_MAJOR) + "." + std::to_string(RAROVAZ_VERSION_MINOR);
     frmContour window;
+    InstallMainWindow(&window);
+    SetFileDialog(&window.cdgCommonDialog());
     window.show();
     const int result = QApplication::exec();
+    SetFileDialog(nullptr);
+    InstallMainWindow(nullptr);
     platform::InstallUserInterface(nullptr);
     return result;
 }

@@ -1,6 +1,7 @@
 #include "platform/qt/QtUserInterface.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QStringDecoder>
 
@@ -53,6 +54,11 @@ void QtUserInterface::SetPointer(Pointer pointer) {
 }
 
 void QtUserInterface::Beep() { QApplication::beep(); }
+
+std::string QtUserInterface::ChooseFolder(const std::string& title) {
+    const QString folder = QFileDialog::getExistingDirectory(nullptr, DisplayText(title));
+    return folder.toStdString();
+}
 
 QString DisplayText(const std::string& bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);

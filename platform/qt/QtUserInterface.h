@@ -17,6 +17,7 @@ public:
                              const std::string& title) override;
     void SetPointer(Pointer pointer) override;
     void Beep() override;
+    std::string ChooseFolder(const std::string& title) override;
 
 private:
     std::string applicationTitle_;

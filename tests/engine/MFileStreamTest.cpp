@@ -1,1 +1,252 @@
+#include "engine/MFileStream.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "engine/GLOBALS.h"
+#include "platform/UserInterface.h"
+
+namespace {
+
+using platform::MessageIcon;
+using platform::RecordingUserInterface;
+using platform::ScopedUserInterface;
+
+class MFileStreamTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ResetGlobals(); }
+
+    RecordingUserInterface ui;
+    ScopedUserInterface scoped{ui};
+};
+
+std::vector<std::string> Texts(const RecordingUserInterface& ui) {
+    std::vector<std::string> texts;
+    for (const auto& message : ui.messages) {
+        texts.push_back(message.text);
+    }
+    return texts;
+}
+
+TEST_F(MFileStreamTest, FieldsAndTablesComeBackAsWritten) {
+    Table2<Variant> table(0, 2, 0, 3);
+    table(0, 0) = Variant(1.5);
+    table(1, 1) = Variant(0.1f);
+    table(1, 2) = Variant("42.5 kg");
+    table(2, 3) = Variant(int32_t{-7});
+    table(2, 0) = Variant(1e-5);
+
+    std::string stream;
+    EXPECT_TRUE(MFileStream::AddField(stream, "Name", Variant("run 5")));
+    EXPECT_TRUE(MFileStream::AddField(stream, "Factor", Variant(0.25f)));
+    EXPECT_TRUE(MFileStream::AddTable(stream, "Table", table));
+    EXPECT_TRUE(MFileStream::AddTable(stream, "Corner", table, 1, 1));
+    EXPECT_EQ(stream,
+              "[Name]\trun 5\r\n"
+              "[Factor]\t0.25\r\n"
+              "[Table]\t\r\n1.5\t0\t0\t0\r\n0\t0.1\t42.5\t0\r\n1E-05\t0\t0\t-7\r\n"
+              "[Corner]\t\r\n1.5\t0\r\n0\t0.1\r\n");
+
+    Table2<Variant> back;
+    ASSERT_TRUE(MFileStream::GetTable(stream, "Table", back));
+    ASSERT_EQ(back.UpperBound(1), 2);
+    ASSERT_EQ(back.UpperBound(2), 3);
+    for (int row = 0; row <= 2; ++row) {
+        for (int cell = 0; cell <= 3; ++cell) {
+            EXPECT_EQ(back(row, cell).kind(), Variant::Kind::Double);
+        }
+    }
+    EXPECT_EQ(back(0, 0), Variant(1.5));
+    EXPECT_EQ(back(1, 2), Variant(42.5));
+    EXPECT_EQ(back(2, 3), Variant(-7.0));
+    EXPECT_EQ(MFileStream::GetField2(stream, "Factor", Variant(1)), "0.25");
+    EXPECT_TRUE(ui.messages.empty());
+
+    // An empty value is one empty element; short rows leave their last elements empty.
+    const std::string odd = "[Empty]\t\r\n[Short]\t\r\n1\t2\t3\r\n4\r\n5\t6";
+    ASSERT_TRUE(MFileStream::GetTable(odd, "Empty", back));
+    EXPECT_EQ(back.UpperBound(1), 0);
+    EXPECT_EQ(back.UpperBound(2), 0);
+    EXPECT_TRUE(back(0, 0).IsEmpty());
+    ASSERT_TRUE(MFileStream::GetTable(odd, "Short", back));
+    EXPECT_EQ(back.UpperBound(1), 2);
+    EXPECT_EQ(back(1, 0), Variant(4.0));
+    EXPECT_TRUE(back(1, 1).IsEmpty());
+    EXPECT_EQ(back(2, 1), Variant(6.0));
+    EXPECT_TRUE(back(2, 2).IsEmpty());
+
+    // A row longer than row 0 fails with the message; the rows before it are kept.
+    ASSERT_FALSE(MFileStream::GetTable("[Long]\t\r\n1\t2\r\n3\t4\t5", "Long", back));
+    EXPECT_EQ(back(0, 1), Variant(2.0));
+    EXPECT_EQ(Texts(ui), std::vector<std::string>{"An error occurred while getting table: Long"});
+    EXPECT_EQ(ui.messages[0].icon, MessageIcon::Exclamation);
+
+    // A table whose text asks for far more elements than it holds is refused, not allocated.
+    ui.messages.clear();
+    Table2<Variant> untouched;
+    const std::string amplified =
+        "[Big]\t\r\n1" + std::string(100000, '\t') + "1" + std::string(100000, '\n') + "1";
+    EXPECT_FALSE(MFileStream::GetTable(amplified, "Big", untouched));
+    EXPECT_FALSE(untouched.IsAllocated());
+    EXPECT_EQ(Texts(ui), std::vector<std::string>{"An error occurred while getting table: Big"});
+
+    // A table that cannot be written shows its own message.
+    ui.messages.clear();
+    EXPECT_FALSE(MFileStream::AddTable(stream, "Unallocated", Table2<Variant>()));
+    EXPECT_EQ(Texts(ui), std::vector<std::string>{
+                             "An error occurred while adding table: Unallocated to the filestream"});
+}
+
+TEST_F(MFileStreamTest, ValueEndsAtTheNextLineThatStartsWithABracket) {
+    struct Case {
+        const char* what;
+        std::string stream;
+        const char* name;
+        bool found;
+        std::string value;
+    };
+    const std::vector<Case> cases = {
+        {"CR LF", "[A]\tone [two]\r\n[B]\tx\r\n", "A", true, "one [two]"},
+        {"LF", "[A]\tone\ntwo\n[B]\tx\n", "A", true, "one\ntwo"},
+        {"CR", "[A]\tone\rtwo\r[B]\tx\r", "B", true, "x"},
+        {"value lines keep their breaks", "[A]\ta\r\n\r\nb\t\r\n\r\n[B]\t", "A", true, "a\r\n\r\nb"},
+        {"a bracketed name inside a value is text", "[A]\tsee [B] here\r\n[B]\treal\r\n", "B", true, "real"},
+        {"empty value", "[A]\t\r\n[B]\tx", "A", true, ""},
+        {"name only", "[B]\tx\r\n[A]", "A", true, ""},
+        {"names compare exactly", "[a]\tx\r\n", "A", false, "dflt"},
+        {"a tilde inside a value", "[A]\tp ~ 3\r\n[B]\tx~\r\n", "B", true, "x~"},
+        {"older form", "Title=abc~Mode=2~", "Mode", true, "2"},
+        {"older form, first match as plain text", "SubTitle=x~Title=abc~", "Title", true, "x"},
+        {"older form, absent", "Title=abc~", "Mode", false, "dflt"},
+    };
+    for (const Case& c : cases) {
+        std::string value;
+        EXPECT_EQ(MFileStream::GetField(c.stream, c.name, value, Variant("dflt")), c.found) << c.what;
+        EXPECT_EQ(value, c.value) << c.what;
+        EXPECT_EQ(MFileStream::GetField2(c.stream, c.name, Variant("dflt")), c.value) << c.what;
+    }
+    EXPECT_TRUE(ui.messages.empty());
+
+    int32_t start = -1;
+    int32_t end = -1;
+    ASSERT_TRUE(MFileStream::FindField("[A]\tvalue\r\n[B]\t", "A", start, end));
+    EXPECT_EQ(start, 4);  // the separating TAB
+    EXPECT_EQ(end, 9);
+    ASSERT_TRUE(MFileStream::FindField("x=1~Name=ab~", "Name", start, end));
+    EXPECT_EQ(start, 10);
+    EXPECT_EQ(end, 11);
+    EXPECT_FALSE(MFileStream::FindField("[A]\tx", "B", start, end));
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end, 0);
+
+    // Table rows split at every kind of line break.
+    Table2<Variant> table;
+    ASSERT_TRUE(MFileStream::GetTable("[T]\t\n1\t2\r3\t4\r\n5\t6\n[U]\t", "T", table));
+    EXPECT_EQ(table.UpperBound(1), 2);
+    EXPECT_EQ(table(1, 1), Variant(4.0));
+    EXPECT_EQ(table(2, 0), Variant(5.0));
+}
+
+TEST_F(MFileStreamTest, FilesAreWrittenWholeAndReadBackByteForByte) {
+    const auto folder = FreshTestFolder("stream-files");
+    const std::string path = (folder / "a.ctr").string();
+    const std::string bytes = std::string("[A]\t\xe9\xff\0x\r\n", 10);
+
+    ASSERT_TRUE(MFileStream::WriteFile(path, bytes, false));
+    EXPECT_EQ(ReadBytes(path), bytes + "\r\n");
+    std::string stream = "old";
+    ASSERT_TRUE(MFileStream::ReadFile(path, stream));
+    EXPECT_EQ(stream, bytes);
+
+    // Replacing leaves only the new file; appending adds to it.
+    ASSERT_TRUE(MFileStream::WriteFile(path, "new", false));
+    ASSERT_TRUE(MFileStream::WriteFile(path, "more", true));
+    EXPECT_EQ(ReadBytes(path), "new\r\nmore\r\n");
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+
+    // Only a final line break that is there is dropped.
+    const std::vector<std::pair<std::string, std::string>> endings = {
+        {"ab\r\n", "ab"}, {"ab\n", "ab"}, {"ab\r", "ab"},  {"ab", "ab"},
+        {"x", "x"},       {"\r\n", ""},   {"a\n\n", "a\n"}};
+    for (const auto& [contents, expected] : endings) {
+        WriteBytes(path, contents);
+        ASSERT_TRUE(MFileStream::ReadFile(path, stream));
+        EXPECT_EQ(stream, expected);
+    }
+    EXPECT_TRUE(ui.messages.empty());
+
+    // A missing file is quietly false; an empty one shows the message.
+    stream = "old";
+    EXPECT_FALSE(MFileStream::ReadFile((folder / "missing.ctr").string(), stream));
+    EXPECT_EQ(stream, "");
+    EXPECT_TRUE(ui.messages.empty());
+    WriteBytes(path, "");
+    EXPECT_FALSE(MFileStream::ReadFile(path, stream));
+    EXPECT_EQ(stream, "");
+    EXPECT_EQ(Texts(ui), std::vector<std::string>{"An error occurred while reading file: " + path});
+    EXPECT_EQ(ui.messages[0].icon, MessageIcon::Exclamation);
+
+    // A write that cannot finish leaves what was there and no temporary file.
+    ui.messages.clear();
+    const auto occupied = folder / "occupied.ctr";
+    std::filesystem::create_directory(occupied);
+    WriteBytes(occupied / "inside", "kept");
+    const std::string noFolder = (folder / "no" / "b.ctr").string();
+    EXPECT_FALSE(MFileStream::WriteFile(occupied.string(), "x", false));
+    EXPECT_FALSE(MFileStream::WriteFile(noFolder, "x", false));
+    EXPECT_FALSE(MFileStream::WriteFile(noFolder, "x", true));
+    EXPECT_EQ(ReadBytes(occupied / "inside"), "kept");
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 2);
+    EXPECT_EQ(Texts(ui),
+              (std::vector<std::string>{"An error occurred while writing file: " + occupied.string(),
+                                        "An error occurred while writing file: " + noFolder,
+                                        "An error occurred while writing file: " + noFolder}));
+
+    EXPECT_TRUE(MFileStream::FileExists(path));
+    EXPECT_FALSE(MFileStream::FileExists(folder.string()));
+    EXPECT_FALSE(MFileStream::FileExists(path + "\\"));
+    EXPECT_FALSE(MFileStream::FileExists(folder.string() + "/"));
+    EXPECT_FALSE(MFileStream::FileExists(""));
+}
+
+TEST_F(MFileStreamTest, IsCorrectVersionExplainsWhatItRefuses) {
+    const std::string accepted = "CONTOUR DATASET 1.0";
+    EXPECT_FALSE(MFileStream::IsCorrectVersion("Contour Dataset 2.0", accepted, false, ""));
+    EXPECT_FALSE(MFileStream::IsCorrectVersion("", accepted, false, ""));
+    EXPECT_TRUE(MFileStream::IsCorrectVersion("rideheight 1.0", "Rideheight 1.0", false, "Rideheight 1.1"));
+    ASSERT_EQ(ui.messages.size(), 3u);
+    EXPECT_EQ(ui.messages[0].text,
+              "Wrong file version\r\nFile version required = CONTOUR DATASET 1.0 \r\n"
+              "File version available = CONTOUR DATASET 2.0");
+    EXPECT_EQ(
+        ui.messages[1].text,
+        "Wrong file version\r\nFile version required = CONTOUR DATASET 1.0 \r\nNo file version available");
+    EXPECT_EQ(ui.messages[2].text,
+              "Old file version found\r\n\r\nLatest file version = RIDEHEIGHT 1.1\r\n"
+              "This file version =RIDEHEIGHT 1.0\r\n\r\n"
+              "Although this version is partially backwards compatible with the latest version\r\n"
+              "you should check the data and then re-save it to update the version.");
+    EXPECT_EQ(ui.messages[0].icon, MessageIcon::Exclamation);
+    EXPECT_EQ(ui.messages[1].icon, MessageIcon::Exclamation);
+    EXPECT_EQ(ui.messages[2].icon, MessageIcon::Information);
+    for (const auto& message : ui.messages) {
+        EXPECT_EQ(message.title, "");
+    }
+
+    // Accepted quietly: the exact or latest version, any part of the accepted text, any refusal when quiet.
+    ui.messages.clear();
+    EXPECT_TRUE(MFileStream::IsCorrectVersion("contour dataset 1.0", accepted, false, ""));
+    EXPECT_TRUE(MFileStream::IsCorrectVersion("Rideheight 1.1", "Rideheight 1.0", false, "Rideheight 1.1"));
+    EXPECT_TRUE(MFileStream::IsCorrectVersion("1.0", accepted, false, ""));
+    EXPECT_FALSE(MFileStream::IsCorrectVersion("", accepted, true, ""));
+    EXPECT_TRUE(MFileStream::IsCorrectVersion("Rideheight 1.0", "Rideheight 1.0", true, "Rideheight 1.1"));
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+}  // namespace

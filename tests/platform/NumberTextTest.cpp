@@ -1,1 +1,269 @@
+#include "platform/NumberText.h"
+
 #include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <random>
+#include <string>
+
+namespace {
+
+using platform::BlankSignedNumberText;
+using platform::LeadingNumber;
+using platform::LocaleNumberText;
+using platform::NumberText;
+using platform::PatternText;
+using platform::StrictNumber;
+
+TEST(NumberText, WritesGeneralFormWithUpperCaseTwoDigitExponents) {
+    const struct {
+        double value;
+        const char* text;
+    } doubles[] = {
+        {0.0, "0"},
+        {-0.0, "0"},
+        {1.0, "1"},
+        {-2.5, "-2.5"},
+        {0.1, "0.1"},
+        {0.1 + 0.2, "0.3"},
+        {1.0 / 3.0, "0.333333333333333"},
+        {123456.789, "123456.789"},
+        {0.0001, "0.0001"},
+        {0.00001, "1E-05"},
+        {-0.000012345, "-1.2345E-05"},
+        {100000000000000.0, "100000000000000"},
+        {1e15, "1E+15"},
+        {123456789012345678.0, "1.23456789012346E+17"},
+        {1e100, "1E+100"},
+        {-1e-300, "-1E-300"},
+        {std::numeric_limits<double>::max(), "1.79769313486232E+308"},
+        {std::numeric_limits<double>::denorm_min(), "4.94065645841247E-324"},
+    };
+    for (const auto& c : doubles) {
+        EXPECT_EQ(NumberText(c.value), c.text) << c.text;
+    }
+    const struct {
+        float value;
+        const char* text;
+    } floats[] = {
+        {0.0f, "0"},
+        {-0.0f, "0"},
+        {0.1f, "0.1"},
+        {-2.5f, "-2.5"},
+        {1.0f / 3.0f, "0.3333333"},
+        {0.0001f, "0.0001"},
+        {0.00001f, "1E-05"},
+        {1234567.0f, "1234567"},
+        {1e7f, "1E+07"},
+        {12345678.0f, "1.234568E+07"},
+        {1e15f, "1E+15"},
+        {std::numeric_limits<float>::max(), "3.402823E+38"},
+    };
+    for (const auto& c : floats) {
+        EXPECT_EQ(NumberText(c.value), c.text) << c.text;
+    }
+}
+
+// The C library's "%G" in the "C" locale is the reference for the general form.
+TEST(NumberText, AgreesWithPrintfGeneralFormAcrossMagnitudes) {
+    std::mt19937_64 generator(20240611);
+    std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
+    std::uniform_int_distribution<int> exponent(-320, 300);
+    char reference[64];
+    for (int n = 0; n < 20000; ++n) {
+        const double value = mantissa(generator) * std::pow(10.0, exponent(generator));
+        if (value == 0.0) {
+            continue;
+        }
+        std::snprintf(reference, sizeof reference, "%.15G", value);
+        ASSERT_EQ(NumberText(value), reference) << reference;
+        const float single = static_cast<float>(value);
+        if (single == 0.0f || std::isinf(single)) {
+            continue;
+        }
+        std::snprintf(reference, sizeof reference, "%.7G", static_cast<double>(single));
+        ASSERT_EQ(NumberText(single), reference) << reference;
+    }
+}
+
+TEST(NumberText, NonFiniteValuesGetTextsInsteadOfFailing) {
+    const double infinity = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(NumberText(nan), "NaN");
+    EXPECT_EQ(NumberText(infinity), "Inf");
+    EXPECT_EQ(NumberText(-static_cast<float>(infinity)), "-Inf");
+    EXPECT_EQ(BlankSignedNumberText(infinity), " Inf");
+    EXPECT_EQ(PatternText(nan, "0.00"), "NaN");
+    EXPECT_EQ(PatternText(-infinity, "0.00"), "-Inf");
+    EXPECT_EQ(LocaleNumberText(nan), "NaN");
+}
+
+TEST(BlankSignedNumberText, BlankForNonNegativeAndNoZeroBeforeThePoint) {
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {1.0, " 1"},   {-2.0, "-2"},         {0.5, " .5"},   {-0.5, "-.5"},  {0.0, " 0"},
+        {-0.0, " 0"},  {-0.25, "-.25"},      {12.5, " 12.5"}, {-1.5, "-1.5"}, {0.00001, " 1E-05"},
+        {1e15, " 1E+15"}, {-0.000012, "-1.2E-05"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(BlankSignedNumberText(c.value), c.text) << c.text;
+    }
+    EXPECT_EQ(BlankSignedNumberText(0.1f), " .1");
+    EXPECT_EQ(BlankSignedNumberText(-0.3f), "-.3");
+    EXPECT_EQ(BlankSignedNumberText(1.0f / 3.0f), " .3333333");
+}
+
+TEST(PatternText, RoundsToThePatternsDecimalsAndIntegerDigits) {
+    const char* patterns[] = {"0", "0.0", "0.00", "0.000", ".0", ".000"};
+    const struct {
+        double value;
+        const char* texts[6];
+    } cases[] = {
+        {0.0, {"0", "0.0", "0.00", "0.000", ".0", ".000"}},
+        {0.125, {"0", "0.1", "0.13", "0.125", ".1", ".125"}},
+        {2.675, {"3", "2.7", "2.68", "2.675", "2.7", "2.675"}},
+        {1.005, {"1", "1.0", "1.01", "1.005", "1.0", "1.005"}},
+        {0.5, {"1", "0.5", "0.50", "0.500", ".5", ".500"}},
+        {-2.5, {"-3", "-2.5", "-2.50", "-2.500", "-2.5", "-2.500"}},
+        {-0.04, {"0", "0.0", "-0.04", "-0.040", ".0", "-.040"}},
+        {-0.0005, {"0", "0.0", "0.00", "-0.001", ".0", "-.001"}},
+        {9.9996, {"10", "10.0", "10.00", "10.000", "10.0", "10.000"}},
+        {1234.5, {"1235", "1234.5", "1234.50", "1234.500", "1234.5", "1234.500"}},
+        {1e-20, {"0", "0.0", "0.00", "0.000", ".0", ".000"}},
+        {1e20, {"100000000000000000000", "100000000000000000000.0", "100000000000000000000.00",
+                "100000000000000000000.000", "100000000000000000000.0", "100000000000000000000.000"}},
+    };
+    for (const auto& c : cases) {
+        for (int p = 0; p < 6; ++p) {
+            EXPECT_EQ(PatternText(c.value, patterns[p]), c.texts[p]) << c.value << " " << patterns[p];
+        }
+    }
+    // A 32-bit value rounds on its 7-digit text: 2.675f is 2.67499995... in binary.
+    EXPECT_EQ(PatternText(2.675f, "0.00"), "2.68");
+    EXPECT_EQ(PatternText(0.125f, "0.00"), "0.13");
+    EXPECT_EQ(PatternText(1.005f, "0.00"), "1.01");
+    EXPECT_EQ(PatternText(-0.3f, ".0"), "-.3");
+    EXPECT_EQ(PatternText(16777216.0f, "0"), "16777216");
+    EXPECT_EQ(PatternText(-0.0f, "0.0"), "0.0");
+}
+
+// Every k/100 + 0.005 lies on a half of the second decimal in decimal text, whatever its binary value.
+TEST(PatternText, HalvesRoundAwayFromZeroForBothWidths) {
+    for (int k = -1000; k <= 1000; ++k) {
+        const int cents = k >= 0 ? k + 1 : k;
+        const int whole = std::abs(cents);
+        char expected[32];
+        std::snprintf(expected, sizeof expected, "%s%d.%02d", cents < 0 ? "-" : "", whole / 100, whole % 100);
+        const double value = (2.0 * k + 1.0) / 200.0;
+        ASSERT_EQ(PatternText(value, "0.00"), expected) << value;
+        ASSERT_EQ(PatternText(static_cast<float>(value), "0.00"), expected) << value;
+    }
+}
+
+TEST(LeadingNumber, ReadsTheNumberAtTheStartAndNeverFails) {
+    const std::string manyZeros(400, '0');
+    const struct {
+        std::string text;
+        double number;
+    } cases[] = {
+        {" 12.5abc", 12.5},
+        {"\t\r\n 7", 7.0},
+        {"-3e2", -300.0},
+        {"abc", 0.0},
+        {"", 0.0},
+        {"   ", 0.0},
+        {"+.5", 0.5},
+        {"-.25", -0.25},
+        {"5.", 5.0},
+        {"1.2.3", 1.2},
+        {"1,5", 1.0},
+        {"1E", 1.0},
+        {"1e+", 1.0},
+        {"1e-x", 1.0},
+        {"2D3", 2000.0},
+        {"2d-1", 0.2},
+        {"00012", 12.0},
+        {"- 1", 0.0},
+        {".", 0.0},
+        {"-", 0.0},
+        {"+-1", 0.0},
+        {"0x10", 0.0},
+        {"inf", 0.0},
+        {"nan", 0.0},
+        {"1E+308", 1e308},
+        // Beyond the 64-bit range: 0, whichever way it overflows.
+        {"1E400", 0.0},
+        {"-1E400", 0.0},
+        {"1E-400", 0.0},
+        {"1e99999999999999999999", 0.0},
+        {"-1e-99999999999999999999", 0.0},
+        {"1" + manyZeros + "E-300", 1e100},
+        {"0." + manyZeros + "1E+300", 1e-101},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LeadingNumber(c.text), c.number) << c.text;
+    }
+}
+
+TEST(StrictNumber, AcceptsOnlyAWholeNumberText) {
+    const struct {
+        const char* text;
+        double number;
+    } accepted[] = {
+        {"12.5", 12.5}, {" 12.5 ", 12.5}, {"\t-3E2\r\n", -300.0}, {"+.5", 0.5}, {"5.", 5.0},
+        {"1D3", 1000.0}, {"007", 7.0},    {"1E-400", 0.0},       {"-0", 0.0}, {"1.5e+2", 150.0},
+    };
+    for (const auto& c : accepted) {
+        double number = -1.0;
+        EXPECT_TRUE(StrictNumber(c.text, number)) << c.text;
+        EXPECT_EQ(number, c.number) << c.text;
+    }
+    const char* refused[] = {"",    "   ", "abc", "12abc", "1.2.3", "1E",   "1e+", "1 2", "- 1",
+                             "inf", "nan", ".",   "1,5",   "0x10",  "+-1",  "1E400", "-1E400", "1e99999999999999999999"};
+    for (const char* text : refused) {
+        double number = 42.0;
+        EXPECT_FALSE(StrictNumber(text, number)) << text;
+        EXPECT_EQ(number, 42.0) << text;
+    }
+}
+
+// The process locale (Qt sets it from the user's) must not change the texts the program reads back.
+TEST(NumberText, KeepsThePointUnderACommaLocaleWhileLocaleTextUsesTheComma) {
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
+        std::setlocale(LC_ALL, "C");
+        GTEST_SKIP() << "no German locale installed";
+    }
+    const char separator = platform::LocaleDecimalSeparator();
+    const std::string number = NumberText(1.5);
+    const std::string single = NumberText(0.25f);
+    const std::string blankSigned = BlankSignedNumberText(-0.5);
+    const std::string pattern = PatternText(2.675, "0.00");
+    const double leading = LeadingNumber("2.5");
+    const double leadingComma = LeadingNumber("2,5");
+    double strict = 0.0;
+    const bool strictPoint = StrictNumber("3.25", strict);
+    const std::string localeText = LocaleNumberText(1.5);
+    const std::string localeSingle = LocaleNumberText(0.00001f);
+    std::setlocale(LC_ALL, "C");
+
+    EXPECT_EQ(separator, ',');
+    EXPECT_EQ(number, "1.5");
+    EXPECT_EQ(single, "0.25");
+    EXPECT_EQ(blankSigned, "-.5");
+    EXPECT_EQ(pattern, "2.68");
+    EXPECT_EQ(leading, 2.5);
+    EXPECT_EQ(leadingComma, 2.0);
+    EXPECT_TRUE(strictPoint);
+    EXPECT_EQ(strict, 3.25);
+    EXPECT_EQ(localeText, "1,5");
+    EXPECT_EQ(localeSingle, "1E-05");
+    EXPECT_EQ(platform::LocaleDecimalSeparator(), '.');
+    EXPECT_EQ(LocaleNumberText(1.5), "1.5");
+}
+
+}  // namespace

@@ -1,0 +1,998 @@
+#include "engine/MAutogrid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <exception>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/MainWindowLink.h"
+#include "platform/DrawingSurface.h"
+#include "platform/Error.h"
+#include "platform/UserInterface.h"
+
+namespace MAutogrid {
+
+double DrawWindowMin = -0.05;
+double DrawWindowMax = 1.05;
+float DrawScale = 0.9f;
+
+namespace {
+
+constexpr int32_t MeshColour = platform::RGB(0, 0, 255);
+constexpr int32_t HullColour = platform::RGB(0, 0, 0);
+
+// The super-triangle that holds the unit square, and the circle of its row that holds every point.
+constexpr double SuperTriangle[3][2] = {{-1, -1}, {5, -1}, {-1, 5}};
+constexpr double SuperCircleRadiusSquared = 1e37;
+// Close to 3 sqrt(3) / 4, the area of an equilateral triangle of circumradius 1; the literal is the rule.
+constexpr double EquilateralAreaOnUnitCircle = 1.29904;
+
+// >= 0 when (x, y) lies inside the circle or on it. The order of the terms is part of the result.
+inline double InCircle(double centreX, double centreY, double radiusSquared, double x, double y) {
+    return radiusSquared - (x - centreX) * (x - centreX) - (y - centreY) * (y - centreY);
+}
+
+// Twice the signed area of (1, 2, 3): positive when anticlockwise (x right, y up).
+inline double Cross(double x1, double y1, double x2, double y2, double x3, double y3) {
+    return (x2 - x1) * (y3 - y1) - (x3 - x1) * (y2 - y1);
+}
+
+struct Circle {
+    double x;
+    double y;
+    double radiusSquared;
+};
+
+// The circle through the new point (xi, yi) and the two ends of a cavity edge. An edge in line with the
+// point has no such circle, and the division fails as the runtime's would.
+inline Circle CircleThrough(double xi, double yi, double x1, double y1, double x2, double y2) {
+    const double a1 = x1 - xi;
+    const double b1 = y1 - yi;
+    const double c1 = (xi + x1) * a1 / 2 + (yi + y1) * b1 / 2;
+    const double a2 = x2 - xi;
+    const double b2 = y2 - yi;
+    const double c2 = (xi + x2) * a2 / 2 + (yi + y2) * b2 / 2;
+    const double det = a1 * b2 - a2 * b1;
+    Circle circle{};
+    circle.x = platform::Divide(c1 * b2 - c2 * b1, det);
+    circle.y = platform::Divide(a1 * c2 - a2 * c1, det);
+    circle.radiusSquared = (xi - circle.x) * (xi - circle.x) + (yi - circle.y) * (yi - circle.y);
+    return circle;
+}
+
+// A point that is not a number would fall in no circle and leave two empty rows behind.
+inline void CheckInsertable(int32_t point, double x, double y) {
+    if (!std::isfinite(x) || !std::isfinite(y)) {
+        throw platform::Error(5, "MAutogrid.NaturalNeighbourSort",
+                              "Point " + std::to_string(point) + " has a ride height that is not a number");
+    }
+}
+
+// Rows the trimming's hull-edge table can need: every hull edge belongs to its own row of the triangle
+// table, and each removal of one of the at most TriangleCount mesh triangles adds two.
+inline int32_t HullEdgeRows(int32_t pointCount, int32_t triangleCount) {
+    const int64_t designed = 4 * static_cast<int64_t>(pointCount);
+    const int64_t needed = 3 * static_cast<int64_t>(triangleCount);
+    const int64_t rows = designed > needed ? designed : needed;
+    if (rows > INT32_MAX) {
+        platform::Raise(platform::ErrorNumber::Overflow);
+    }
+    return static_cast<int32_t>(rows);
+}
+
+// A removed hull triangle's apex (the vertex off the hull edge E1-E2) and its two other vertices, in the
+// order in which their inner edges join the hull.
+struct Opened {
+    int32_t apex;
+    int32_t first;
+    int32_t second;
+};
+
+inline Opened OpenTriangle(int32_t e1, int32_t e2, int32_t a, int32_t b, int32_t c) {
+    if (a != e1 && a != e2) {
+        return {a, b, c};
+    }
+    if (b != e1 && b != e2) {
+        return {b, a, c};
+    }
+    return {c, b, a};
+}
+
+// A side length as the pie-slice test takes it: 32-bit ends, the root taken in 64 bits, held in 32.
+inline float SingleLength(float dx, float dy) {
+    return platform::ToSingle(std::pow(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy, 0.5));
+}
+
+// Normalised coordinates on the plot picture: the window -0.05..1.05 onto 0..0.99, y downwards.
+inline double DrawX(double x) {
+    return (x - DrawWindowMin) * DrawScale;
+}
+inline double DrawY(double y) {
+    return -(y - DrawWindowMax) * DrawScale;
+}
+
+void ShowFailure(const std::string& procedure, const std::string& description) {
+    platform::MsgBox("There was an error in " + procedure + "\r\rError was " + description);
+}
+
+// Runs one step that catches its own failures: the message names the step, and the step ends there.
+template <class Work>
+void Guarded(const std::string& procedure, Work&& work) {
+    try {
+        work();
+    } catch (const platform::Error& error) {
+        ShowFailure(procedure, error.description);
+    } catch (const std::exception& error) {
+        ShowFailure(procedure, error.what());
+    }
+}
+
+bool HasVertex(const Table2<int32_t>& vertices, int32_t row, int32_t vertex) {
+    return vertices(row, 1) == vertex || vertices(row, 2) == vertex || vertices(row, 3) == vertex;
+}
+
+}  // namespace
+
+void PreprocessData(int32_t PointCount, Table2<double>& WorkPoints) {
+    Guarded("PreprocessData", [&] {
+        const int32_t n = PointCount;
+        // A coordinate that is not a number would pass every comparison below unseen and spoil the mesh.
+        for (int32_t i = 1; i <= n; ++i) {
+            if (!std::isfinite(WorkPoints(i, 1)) || !std::isfinite(WorkPoints(i, 2))) {
+                throw platform::Error(
+                    5, "MAutogrid.PreprocessData",
+                    "Point " + std::to_string(i) + " has a ride height that is not a number");
+            }
+        }
+        double smallestX = WorkPoints(1, 1);
+        double largestX = smallestX;
+        double smallestY = WorkPoints(1, 2);
+        double largestY = smallestY;
+        for (int32_t i = 1; i <= n; ++i) {
+            const double x = WorkPoints(i, 1);
+            const double y = WorkPoints(i, 2);
+            if (x < smallestX) {
+                smallestX = x;
+            }
+            if (x > largestX) {
+                largestX = x;
+            }
+            if (y < smallestY) {
+                smallestY = y;
+            }
+            if (y > largestY) {
+                largestY = y;
+            }
+        }
+        const double rangeX = largestX - smallestX;
+        const double rangeY = largestY - smallestY;
+        if (!std::isfinite(rangeX) || !std::isfinite(rangeY)) {
+            platform::Raise(platform::ErrorNumber::Overflow);
+        }
+
+        JitterGenerator generator;
+        generator.Reset();
+        for (int32_t i = 1; i <= n; ++i) {
+            const double r1 = generator.Next();
+            const double r2 = generator.Next();
+            double x = WorkPoints(i, 1) + (r1 - 0.5) * (rangeX / 100000);
+            double y = WorkPoints(i, 2) + (r2 - 0.5) * (rangeY / 100000);
+            x = platform::Divide(x - smallestX, rangeX);
+            WorkPoints(i, 1) = x;
+            y = platform::Divide(y - smallestY, rangeY);
+            WorkPoints(i, 2) = y;
+        }
+
+        WorkPoints(n + 1, 1) = SuperTriangle[0][0];
+        WorkPoints(n + 1, 2) = SuperTriangle[0][1];
+        WorkPoints(n + 2, 1) = SuperTriangle[1][0];
+        WorkPoints(n + 2, 2) = SuperTriangle[1][1];
+        WorkPoints(n + 3, 1) = SuperTriangle[2][0];
+        WorkPoints(n + 3, 2) = SuperTriangle[2][1];
+        DrawWindowMin = -0.05;
+        DrawWindowMax = 1.05;
+        DrawScale = 0.9f;
+    });
+}
+
+void NaturalNeighbourSort(int32_t PointCount, const Table2<double>& WorkPoints, Table2<double>& Circles,
+                          Table2<int32_t>& TriangleVertices, int32_t& TriangleCount) {
+    Guarded("NaturalNeighbourSort", [&] {
+        const int32_t n = PointCount;
+        const int32_t highestRow = TriangleVertices.UpperBound(1);
+        Table2<int32_t> cavityEdges(0, highestRow, 0, 2);
+        Table<int32_t> freeSlots(0, highestRow);
+
+        TriangleVertices(1, 1) = n + 1;
+        TriangleVertices(1, 2) = n + 2;
+        TriangleVertices(1, 3) = n + 3;
+        Circles(1, 1) = 0;
+        Circles(1, 2) = 0;
+        Circles(1, 3) = SuperCircleRadiusSquared;
+        for (int32_t j = 1; j <= highestRow; ++j) {
+            freeSlots(j) = j;
+        }
+        TriangleCount = 1;
+        int32_t freeTop = 2;
+
+        for (int32_t i = 1; i <= n; ++i) {
+            const double xi = WorkPoints(i, 1);
+            const double yi = WorkPoints(i, 2);
+            CheckInsertable(i, xi, yi);
+            int32_t edgeCount = 0;
+            const auto addOrDrop = [&](int32_t first, int32_t second) {
+                for (int32_t m = 1; m <= edgeCount; ++m) {
+                    if (cavityEdges(m, 1) == first && cavityEdges(m, 2) == second) {
+                        cavityEdges(m, 1) = cavityEdges(edgeCount, 1);
+                        cavityEdges(m, 2) = cavityEdges(edgeCount, 2);
+                        --edgeCount;
+                        return;
+                    }
+                }
+                ++edgeCount;
+                cavityEdges(edgeCount, 1) = first;
+                cavityEdges(edgeCount, 2) = second;
+            };
+
+            const int32_t trianglesInUse = TriangleCount;
+            for (int32_t t = 1; t <= trianglesInUse; ++t) {
+                if (InCircle(Circles(t, 1), Circles(t, 2), Circles(t, 3), xi, yi) >= 0) {
+                    --freeTop;
+                    freeSlots(freeTop) = t;
+                    addOrDrop(TriangleVertices(t, 2), TriangleVertices(t, 3));
+                    addOrDrop(TriangleVertices(t, 1), TriangleVertices(t, 3));
+                    addOrDrop(TriangleVertices(t, 1), TriangleVertices(t, 2));
+                }
+            }
+
+            for (int32_t m = 1; m <= edgeCount; ++m) {
+                const int32_t e1 = cavityEdges(m, 1);
+                const int32_t e2 = cavityEdges(m, 2);
+                const Circle circle = CircleThrough(xi, yi, WorkPoints(e1, 1), WorkPoints(e1, 2),
+                                                    WorkPoints(e2, 1), WorkPoints(e2, 2));
+                const int32_t slot = freeSlots(freeTop);
+                Circles(slot, 1) = circle.x;
+                Circles(slot, 2) = circle.y;
+                Circles(slot, 3) = circle.radiusSquared;
+                TriangleVertices(slot, 1) = e1;
+                TriangleVertices(slot, 2) = e2;
+                TriangleVertices(slot, 3) = i;
+                ++freeTop;
+            }
+            TriangleCount += 2;
+        }
+
+        for (int32_t k = 1; k <= TriangleCount; ++k) {
+            if (TriangleVertices(k, 1) <= n) {
+                const int32_t a = TriangleVertices(k, 1);
+                const int32_t b = TriangleVertices(k, 2);
+                const int32_t c = TriangleVertices(k, 3);
+                if (Cross(WorkPoints(a, 1), WorkPoints(a, 2), WorkPoints(b, 1), WorkPoints(b, 2),
+                          WorkPoints(c, 1), WorkPoints(c, 2)) < 0) {
+                    TriangleVertices(k, 2) = c;
+                    TriangleVertices(k, 3) = b;
+                }
+            }
+        }
+    });
+}
+
+void TrimHull(int32_t PointCount, const Table2<double>& WorkPoints, double TriangulationFactor,
+              int32_t TriangleCount, Table2<int32_t>& TriangleVertices, const Table2<double>& Circles) {
+    Table2<int32_t> hullEdges(0, HullEdgeRows(PointCount, TriangleCount), 0, 3);
+    int32_t hullEdgeCount = 0;
+    FindHullEdges(PointCount, TriangleCount, TriangleVertices, hullEdgeCount, hullEdges);
+    for (int32_t k = 1; k <= hullEdgeCount; ++k) {
+        int32_t triangle = 0;
+        if (FindTriangleWithEdge(hullEdges(k, 1), hullEdges(k, 2), PointCount, TriangleCount,
+                                 TriangleVertices, triangle)) {
+            hullEdges(k, 3) = triangle;
+        }
+    }
+    RemoveThinTriangles(hullEdgeCount, hullEdges, PointCount, WorkPoints, TriangleCount, TriangleVertices,
+                        Circles, TriangulationFactor);
+}
+
+void FindHullEdges(int32_t PointCount, int32_t TriangleCount, const Table2<int32_t>& TriangleVertices,
+                   int32_t& HullEdgeCount, Table2<int32_t>& HullEdges) {
+    HullEdgeCount = 0;
+    for (int32_t k = 1; k <= TriangleCount; ++k) {
+        if (TriangleVertices(k, 1) > PointCount && TriangleVertices(k, 2) <= PointCount &&
+            TriangleVertices(k, 3) <= PointCount) {
+            ++HullEdgeCount;
+            HullEdges(HullEdgeCount, 1) = TriangleVertices(k, 2);
+            HullEdges(HullEdgeCount, 2) = TriangleVertices(k, 3);
+        }
+    }
+}
+
+bool FindTriangleWithEdge(int32_t V1, int32_t V2, int32_t PointCount, int32_t TriangleCount,
+                          const Table2<int32_t>& TriangleVertices, int32_t& Triangle) {
+    if (TriangleCount < 1) {
+        return false;
+    }
+    for (int32_t k = 1; k <= TriangleCount; ++k) {
+        const int32_t status = TriangleVertices(k, 1);
+        if (status > PointCount || status < 0) {
+            continue;
+        }
+        if (HasVertex(TriangleVertices, k, V1) && HasVertex(TriangleVertices, k, V2)) {
+            Triangle = k;
+            return true;
+        }
+    }
+    return false;
+}
+
+void RemoveThinTriangles(int32_t& HullEdgeCount, Table2<int32_t>& HullEdges, int32_t PointCount,
+                         const Table2<double>& WorkPoints, int32_t TriangleCount,
+                         Table2<int32_t>& TriangleVertices, const Table2<double>& Circles,
+                         double TriangulationFactor) {
+    Guarded("RemoveThinTriangles", [&] {
+        // Set by successful searches only: an exposed edge that no mesh triangle holds keeps the last one.
+        int32_t found = 0;
+        int32_t k = 0;
+        do {
+            ++k;
+            const int32_t t = HullEdges(k, 3);
+            if (TriangleVertices(t, 1) < 0) {
+                continue;
+            }
+            const int32_t a = TriangleVertices(t, 1);
+            const int32_t b = TriangleVertices(t, 2);
+            const int32_t c = TriangleVertices(t, 3);
+            if (!IsThinTriangle(WorkPoints(a, 1), WorkPoints(a, 2), WorkPoints(b, 1), WorkPoints(b, 2),
+                                WorkPoints(c, 1), WorkPoints(c, 2), Circles(t, 3), TriangulationFactor)) {
+                continue;
+            }
+            if (IsPieSlice(HullEdges(k, 1), HullEdges(k, 2), a, b, c, WorkPoints)) {
+                continue;
+            }
+            int32_t rowsOfTriangle = 0;
+            for (int32_t m = 1; m <= HullEdgeCount; ++m) {
+                if (HullEdges(m, 3) == t) {
+                    ++rowsOfTriangle;
+                }
+            }
+            if (rowsOfTriangle != 1) {
+                continue;
+            }
+
+            TriangleVertices(t, 1) = -1;
+            const Opened opened = OpenTriangle(HullEdges(k, 1), HullEdges(k, 2), a, b, c);
+            HullEdges(k, 1) = -1;
+            HullEdges(k, 2) = -1;
+            for (const int32_t other : {opened.first, opened.second}) {
+                FindTriangleWithEdge(opened.apex, other, PointCount, TriangleCount, TriangleVertices, found);
+                ++HullEdgeCount;
+                HullEdges(HullEdgeCount, 1) = opened.apex;
+                HullEdges(HullEdgeCount, 2) = other;
+                HullEdges(HullEdgeCount, 3) = found;
+            }
+        } while (k != HullEdgeCount);
+    });
+}
+
+bool IsThinTriangle(double x1, double y1, double x2, double y2, double x3, double y3, double RadiusSquared,
+                    double TriangulationFactor) {
+    const double ratio =
+        platform::Divide(TriangleArea(x1, y1, x2, y2, x3, y3), RadiusSquared * EquilateralAreaOnUnitCircle);
+    return ratio < TriangulationFactor;
+}
+
+double TriangleArea(double x1, double y1, double x2, double y2, double x3, double y3) {
+    return std::fabs(((x2 - x1) * (y3 - y1) - (x3 - x1) * (y2 - y1)) / 2);
+}
+
+bool IsPieSlice(int32_t E1, int32_t E2, int32_t A, int32_t B, int32_t C, const Table2<double>& WorkPoints) {
+    try {
+        int32_t apex = 0;
+        for (const int32_t vertex : {A, B, C}) {
+            if (vertex != E1 && vertex != E2) {
+                apex = vertex;
+                break;
+            }
+        }
+        const float x1 = platform::ToSingle(WorkPoints(E1, 1));
+        const float y1 = platform::ToSingle(WorkPoints(E1, 2));
+        const float x2 = platform::ToSingle(WorkPoints(E2, 1));
+        const float y2 = platform::ToSingle(WorkPoints(E2, 2));
+        const float xApex = platform::ToSingle(WorkPoints(apex, 1));
+        const float yApex = platform::ToSingle(WorkPoints(apex, 2));
+        const float hullEdge = SingleLength(x2 - x1, y2 - y1);
+        const float firstSide = SingleLength(xApex - x1, yApex - y1);
+        const float secondSide = SingleLength(xApex - x2, yApex - y2);
+        return hullEdge < firstSide && hullEdge < secondSide;
+    } catch (const platform::Error& error) {
+        throw platform::Error(error.number, "MAutogrid.IsPieSlice", error.description + "\rError re-raised");
+    }
+}
+
+void DrawTriangulation(platform::DrawingSurface* Picture, int32_t PointCount, int32_t TriangleCount,
+                       const Table2<int32_t>& TriangleVertices, const Table2<double>& WorkPoints) {
+    if (Picture == nullptr) {
+        return;
+    }
+    const auto drawX = [&](int32_t vertex) { return DrawX(WorkPoints(vertex, 1)); };
+    const auto drawY = [&](int32_t vertex) { return DrawY(WorkPoints(vertex, 2)); };
+    for (int32_t k = 1; k <= TriangleCount; ++k) {
+        const int32_t status = TriangleVertices(k, 1);
+        if (status < 1 || status > PointCount) {
+            continue;
+        }
+        const int32_t v1 = TriangleVertices(k, 1);
+        const int32_t v2 = TriangleVertices(k, 2);
+        const int32_t v3 = TriangleVertices(k, 3);
+        Picture->Line(drawX(v3), drawY(v3), drawX(v1), drawY(v1), MeshColour);
+        Picture->Line(drawX(v1), drawY(v1), drawX(v2), drawY(v2), MeshColour);
+        Picture->Line(drawX(v2), drawY(v2), drawX(v3), drawY(v3), MeshColour);
+    }
+}
+
+void DrawHullEdges(int32_t PointCount, const Table2<int32_t>& TriangleVertices,
+                   const Table2<double>& WorkPoints, platform::DrawingSurface* Picture) {
+    if (Picture == nullptr) {
+        return;
+    }
+    Table2<int32_t> hullEdges(0, 4 * PointCount, 0, 3);
+    int32_t hullEdgeCount = 0;
+    FindHullEdges(PointCount, TriangleVertices.UpperBound(1), TriangleVertices, hullEdgeCount, hullEdges);
+    for (int32_t k = 1; k <= hullEdgeCount; ++k) {
+        const int32_t from = hullEdges(k, 1);
+        const int32_t to = hullEdges(k, 2);
+        Picture->Line(DrawX(WorkPoints(from, 1)), DrawY(WorkPoints(from, 2)), DrawX(WorkPoints(to, 1)),
+                      DrawY(WorkPoints(to, 2)), HullColour);
+    }
+}
+
+void LiteralAutogrid(int32_t PointCount, Table2<double>& WorkPoints, double TriangulationFactor,
+                     int32_t& TriangleCount, Table2<int32_t>& TriangleVertices) {
+    Table2<double> circles(0, TriangleCount, 0, 3);
+    PreprocessData(PointCount, WorkPoints);
+    NaturalNeighbourSort(PointCount, WorkPoints, circles, TriangleVertices, TriangleCount);
+    TrimHull(PointCount, WorkPoints, TriangulationFactor, TriangleCount, TriangleVertices, circles);
+    DrawTriangulation(MainWindow().PlotPicture(), PointCount, TriangleCount, TriangleVertices, WorkPoints);
+    DrawHullEdges(PointCount, TriangleVertices, WorkPoints, MainWindow().PlotPicture());
+}
+
+namespace {
+
+// The program's path to the same rows. Besides the tables of the step-by-step procedures it keeps, for
+// every triangle row, the rows across its three sides (side j lies opposite column j + 1; -1 where the
+// super-triangle ends), one row at every vertex, and a grid of the last point inserted in each cell.
+// A new point is located by walking from a nearby triangle, its cavity (the triangles whose circle holds
+// it) is gathered over neighbours, and the cavity's triangles are then processed in ascending row order
+// exactly as the full scan would, so rows, vertex order and circles come out the same.
+//
+// The walk and the gathering rely on the mesh being a proper triangulation. Whenever a cavity is not a
+// proper star (k triangles with k + 2 boundary edges that close into one ring), that point is inserted by
+// the full scan; when even that cavity is no star, every later point is too, and the trimming falls back
+// to the table searches.
+class FastMesh {
+  public:
+    FastMesh(int32_t pointCount, const Table2<double>& workPoints, Table2<int32_t>& triangleVertices)
+        : n_(pointCount),
+          rows_(2 * static_cast<size_t>(pointCount) + 2),
+          vertices_(&triangleVertices.at(0, 0)),
+          xy_(2 * (static_cast<size_t>(pointCount) + 4)),
+          circles_(3 * rows_, 0.0),
+          across_(3 * rows_, -1),
+          tested_(rows_, 0),
+          inCavity_(rows_, 0),
+          vertexRow_(static_cast<size_t>(pointCount) + 4, 1),
+          freeSlots_(rows_ + 2) {
+        for (int32_t i = 0; i <= n_ + 3; ++i) {
+            xy_[2 * static_cast<size_t>(i)] = workPoints.at(i, 1);
+            xy_[2 * static_cast<size_t>(i) + 1] = workPoints.at(i, 2);
+        }
+        // Grids of 1, 4, 16 ... cells, the finest with about two points a cell once all are in.
+        for (int32_t size = 1; grids_.empty() || 2 * static_cast<int64_t>(size) * size <= pointCount;
+             size *= 2) {
+            grids_.push_back(
+                {size, std::vector<int32_t>(static_cast<size_t>(size) * static_cast<size_t>(size), 0)});
+        }
+    }
+
+    // True when every point went in and the neighbour table still describes the mesh.
+    bool Insert(int32_t& triangleCount) {
+        int32_t* row1 = Row(1);
+        row1[1] = n_ + 1;
+        row1[2] = n_ + 2;
+        row1[3] = n_ + 3;
+        circles_[3] = 0;
+        circles_[4] = 0;
+        circles_[5] = SuperCircleRadiusSquared;
+        for (size_t j = 0; j < freeSlots_.size(); ++j) {
+            freeSlots_[j] = static_cast<int32_t>(j);
+        }
+        triangleCount = 1;
+        freeTop_ = 2;
+
+        for (int32_t i = 1; i <= n_; ++i) {
+            const double x = X(i);
+            const double y = Y(i);
+            bool inserted = false;
+            if (!degraded_ && Gather(x, y, triangleCount)) {
+                BuildEdgeList();
+                if (IsProperStar()) {
+                    Commit(i, x, y, true, triangleCount);
+                    inserted = true;
+                }
+            }
+            if (!inserted) {
+                Scan(x, y, triangleCount);
+                BuildEdgeList();
+                const bool proper = !degraded_ && IsProperStar();
+                Commit(i, x, y, proper, triangleCount);
+                degraded_ = degraded_ || !proper;
+            }
+        }
+
+        for (int32_t k = 1; k <= triangleCount; ++k) {
+            int32_t* row = Row(k);
+            if (row[1] <= n_ && Cross(X(row[1]), Y(row[1]), X(row[2]), Y(row[2]), X(row[3]), Y(row[3])) < 0) {
+                std::swap(row[2], row[3]);
+                std::swap(across_[3 * static_cast<size_t>(k) + 1], across_[3 * static_cast<size_t>(k) + 2]);
+            }
+        }
+        return !degraded_;
+    }
+
+    // The circle table as the step-by-step trimming reads it.
+    Table2<double> CircleTable(int32_t highestRow) const {
+        Table2<double> table(0, highestRow, 0, 3);
+        for (int32_t k = 0; k <= highestRow && static_cast<size_t>(k) < rows_; ++k) {
+            for (int c = 0; c < 3; ++c) {
+                table.at(k, c + 1) = circles_[3 * static_cast<size_t>(k) + static_cast<size_t>(c)];
+            }
+        }
+        return table;
+    }
+
+    void Trim(double factor, int32_t triangleCount, int32_t tableRows, const Table2<double>& workPoints) {
+        std::vector<int32_t> first, second, holder;  // hull-edge rows from 1; row 0 unused
+        first.push_back(0);
+        second.push_back(0);
+        holder.push_back(0);
+        std::vector<int32_t> rowsOfTriangle(rows_, 0);
+        for (int32_t k = 1; k <= triangleCount; ++k) {
+            const int32_t* row = Row(k);
+            if (row[1] > n_ && row[2] <= n_ && row[3] <= n_) {
+                // The mesh triangle on the inner side of the super-triangle's row.
+                const int32_t inner = across_[3 * static_cast<size_t>(k)];
+                const int32_t found = IsSearchable(inner) ? inner : 0;
+                first.push_back(row[2]);
+                second.push_back(row[3]);
+                holder.push_back(found);
+                ++rowsOfTriangle[static_cast<size_t>(found)];
+            }
+        }
+        int32_t hullEdgeCount = static_cast<int32_t>(first.size()) - 1;
+        const auto edgeRow = [&](int32_t k) {
+            if (k > tableRows) {
+                platform::Raise(platform::ErrorNumber::SubscriptOutOfRange);
+            }
+            if (static_cast<size_t>(k) >= first.size()) {
+                first.resize(static_cast<size_t>(k) + 1, 0);
+                second.resize(static_cast<size_t>(k) + 1, 0);
+                holder.resize(static_cast<size_t>(k) + 1, 0);
+            }
+            return static_cast<size_t>(k);
+        };
+
+        Guarded("RemoveThinTriangles", [&] {
+            int32_t found = 0;
+            int32_t k = 0;
+            do {
+                ++k;
+                const size_t e = edgeRow(k);
+                const int32_t t = holder[e];
+                int32_t* row = Row(t);
+                if (row[1] < 0) {
+                    continue;
+                }
+                const int32_t a = row[1];
+                const int32_t b = row[2];
+                const int32_t c = row[3];
+                if (!IsThinTriangle(CheckedX(a), CheckedY(a), CheckedX(b), CheckedY(b), CheckedX(c),
+                                    CheckedY(c), circles_[3 * static_cast<size_t>(t) + 2], factor)) {
+                    continue;
+                }
+                if (IsPieSlice(first[e], second[e], a, b, c, workPoints)) {
+                    continue;
+                }
+                if (rowsOfTriangle[static_cast<size_t>(t)] != 1) {
+                    continue;
+                }
+                row[1] = -1;
+                const Opened opened = OpenTriangle(first[e], second[e], a, b, c);
+                first[e] = -1;
+                second[e] = -1;
+                const int32_t columns[3] = {a, b, c};
+                for (const int32_t other : {opened.first, opened.second}) {
+                    // The edge (apex, other) lies opposite the third vertex of t.
+                    int j = 0;
+                    while (columns[j] == opened.apex || columns[j] == other) {
+                        ++j;
+                    }
+                    const int32_t inner = across_[3 * static_cast<size_t>(t) + static_cast<size_t>(j)];
+                    if (IsSearchable(inner)) {
+                        found = inner;
+                    }
+                    ++hullEdgeCount;
+                    const size_t added = edgeRow(hullEdgeCount);
+                    first[added] = opened.apex;
+                    second[added] = other;
+                    holder[added] = found;
+                    ++rowsOfTriangle[static_cast<size_t>(found)];
+                }
+            } while (k != hullEdgeCount);
+        });
+    }
+
+    void Draw(platform::DrawingSurface* picture, int32_t triangleCount, int32_t highestRow) const {
+        if (picture == nullptr) {
+            return;
+        }
+        for (int32_t k = 1; k <= triangleCount; ++k) {
+            const int32_t* row = Row(k);
+            if (row[1] < 1 || row[1] > n_) {
+                continue;
+            }
+            const int32_t v1 = row[1], v2 = row[2], v3 = row[3];
+            picture->Line(DrawX(X(v3)), DrawY(Y(v3)), DrawX(X(v1)), DrawY(Y(v1)), MeshColour);
+            picture->Line(DrawX(X(v1)), DrawY(Y(v1)), DrawX(X(v2)), DrawY(Y(v2)), MeshColour);
+            picture->Line(DrawX(X(v2)), DrawY(Y(v2)), DrawX(X(v3)), DrawY(Y(v3)), MeshColour);
+        }
+        for (int32_t k = 1; k <= highestRow; ++k) {
+            const int32_t* row = Row(k);
+            if (row[1] > n_ && row[2] <= n_ && row[3] <= n_) {
+                picture->Line(DrawX(X(row[2])), DrawY(Y(row[2])), DrawX(X(row[3])), DrawY(Y(row[3])),
+                              HullColour);
+            }
+        }
+    }
+
+  private:
+    struct BoundarySide {
+        int32_t a;
+        int32_t b;
+        int32_t outside;  // the row across, -1 at the super-triangle's own sides
+    };
+
+    int32_t* Row(int32_t k) { return vertices_ + 4 * static_cast<ptrdiff_t>(k); }
+    const int32_t* Row(int32_t k) const { return vertices_ + 4 * static_cast<ptrdiff_t>(k); }
+    double X(int32_t v) const { return xy_[2 * static_cast<size_t>(v)]; }
+    double Y(int32_t v) const { return xy_[2 * static_cast<size_t>(v) + 1]; }
+    double CheckedX(int32_t v) const {
+        CheckVertex(v);
+        return X(v);
+    }
+    double CheckedY(int32_t v) const {
+        CheckVertex(v);
+        return Y(v);
+    }
+    void CheckVertex(int32_t v) const {
+        if (v < 0 || v > n_ + 3) {
+            platform::Raise(platform::ErrorNumber::SubscriptOutOfRange);
+        }
+    }
+    // A row the trimming's edge search would accept: in use, not trimmed, not touching the super-triangle.
+    bool IsSearchable(int32_t k) const { return k >= 1 && Row(k)[1] >= 0 && Row(k)[1] <= n_; }
+    double InCircleOf(int32_t t, double x, double y) const {
+        const double* circle = &circles_[3 * static_cast<size_t>(t)];
+        return InCircle(circle[0], circle[1], circle[2], x, y);
+    }
+
+    struct Grid {
+        int32_t size;
+        std::vector<int32_t> lastPoint;  // per cell, 0 while no point is in
+    };
+
+    static size_t CellOf(const Grid& grid, double x, double y) {
+        const auto clamp = [&](double u) {
+            const double scaled = u * grid.size;
+            if (!(scaled >= 0)) {
+                return 0;
+            }
+            const auto cell = static_cast<int32_t>(scaled);
+            return cell >= grid.size ? grid.size - 1 : cell;
+        };
+        return static_cast<size_t>(clamp(y)) * static_cast<size_t>(grid.size) + static_cast<size_t>(clamp(x));
+    }
+
+    // A row to start the walk from: at the point inserted last in the finest cell around (x, y) that holds
+    // one, so the walk is short whatever the order of the points.
+    int32_t StartRow(double x, double y) const {
+        for (auto grid = grids_.rbegin(); grid != grids_.rend(); ++grid) {
+            const int32_t point = grid->lastPoint[CellOf(*grid, x, y)];
+            if (point != 0) {
+                return vertexRow_[static_cast<size_t>(point)];
+            }
+        }
+        return 1;
+    }
+
+    // Walks towards (x, y) across the side that faces it; the row that holds it, or -1.
+    int32_t Locate(double x, double y, int32_t triangleCount) const {
+        int32_t t = StartRow(x, y);
+        for (int32_t step = 0; step <= triangleCount + 8; ++step) {
+            const int32_t* row = Row(t);
+            const int32_t v[3] = {row[1], row[2], row[3]};
+            const double turn = Cross(X(v[0]), Y(v[0]), X(v[1]), Y(v[1]), X(v[2]), Y(v[2]));
+            if (!(turn != 0)) {
+                return -1;
+            }
+            int32_t next = t;
+            for (int j = 0; j < 3; ++j) {
+                const int32_t a = v[(j + 1) % 3];
+                const int32_t b = v[(j + 2) % 3];
+                const double side = Cross(X(a), Y(a), X(b), Y(b), x, y);
+                if (turn > 0 ? side < 0 : side > 0) {
+                    next = across_[3 * static_cast<size_t>(t) + static_cast<size_t>(j)];
+                    break;
+                }
+            }
+            if (next == t) {
+                return t;
+            }
+            if (next < 0) {
+                return -1;
+            }
+            t = next;
+        }
+        return -1;
+    }
+
+    // The cavity by a search over neighbours from the triangle that holds the point.
+    bool Gather(double x, double y, int32_t triangleCount) {
+        const int32_t start = Locate(x, y, triangleCount);
+        if (start < 0 || !(InCircleOf(start, x, y) >= 0)) {
+            return false;
+        }
+        ++stamp_;
+        cavity_.clear();
+        pending_.clear();
+        tested_[static_cast<size_t>(start)] = stamp_;
+        inCavity_[static_cast<size_t>(start)] = stamp_;
+        cavity_.push_back(start);
+        pending_.push_back(start);
+        while (!pending_.empty()) {
+            const int32_t t = pending_.back();
+            pending_.pop_back();
+            for (size_t j = 0; j < 3; ++j) {
+                const int32_t w = across_[3 * static_cast<size_t>(t) + j];
+                if (w < 0 || tested_[static_cast<size_t>(w)] == stamp_) {
+                    continue;
+                }
+                tested_[static_cast<size_t>(w)] = stamp_;
+                if (InCircleOf(w, x, y) >= 0) {
+                    inCavity_[static_cast<size_t>(w)] = stamp_;
+                    cavity_.push_back(w);
+                    pending_.push_back(w);
+                }
+            }
+        }
+        std::sort(cavity_.begin(), cavity_.end());
+        return true;
+    }
+
+    // The cavity as the step-by-step insertion finds it: every row in use whose circle holds the point.
+    void Scan(double x, double y, int32_t triangleCount) {
+        ++stamp_;
+        cavity_.clear();
+        for (int32_t t = 1; t <= triangleCount; ++t) {
+            if (InCircleOf(t, x, y) >= 0) {
+                inCavity_[static_cast<size_t>(t)] = stamp_;
+                cavity_.push_back(t);
+            }
+        }
+    }
+
+    // The cavity's edge list, built as the step-by-step insertion builds it (a shared edge is dropped by
+    // moving the last entry into its place), so the new triangles come in the same order.
+    void BuildEdgeList() {
+        edges_.clear();
+        const auto addOrDrop = [&](int32_t a, int32_t b) {
+            for (size_t m = 0; m < edges_.size(); ++m) {
+                if (edges_[m].first == a && edges_[m].second == b) {
+                    edges_[m] = edges_.back();
+                    edges_.pop_back();
+                    return;
+                }
+            }
+            edges_.emplace_back(a, b);
+        };
+        for (const int32_t t : cavity_) {
+            const int32_t* row = Row(t);
+            addOrDrop(row[2], row[3]);
+            addOrDrop(row[1], row[3]);
+            addOrDrop(row[1], row[2]);
+        }
+    }
+
+    // k cavity triangles whose k + 2 boundary sides are the edge list and meet two at every vertex.
+    bool IsProperStar() {
+        boundary_.clear();
+        for (const int32_t t : cavity_) {
+            const int32_t* row = Row(t);
+            for (size_t j = 0; j < 3; ++j) {
+                const int32_t w = across_[3 * static_cast<size_t>(t) + j];
+                if (w < 0 || inCavity_[static_cast<size_t>(w)] != stamp_) {
+                    boundary_.push_back({row[1 + (j + 1) % 3], row[1 + (j + 2) % 3], w});
+                }
+            }
+        }
+        if (boundary_.size() != cavity_.size() + 2 || edges_.size() != boundary_.size()) {
+            return false;
+        }
+        outside_.assign(edges_.size(), -1);
+        for (size_t m = 0; m < edges_.size(); ++m) {
+            const auto [e1, e2] = edges_[m];
+            int matches = 0;
+            int endsAtE1 = 0;
+            int endsAtE2 = 0;
+            for (const BoundarySide& side : boundary_) {
+                if ((side.a == e1 && side.b == e2) || (side.a == e2 && side.b == e1)) {
+                    ++matches;
+                    outside_[m] = side.outside;
+                }
+                endsAtE1 += (side.a == e1 || side.b == e1) ? 1 : 0;
+                endsAtE2 += (side.a == e2 || side.b == e2) ? 1 : 0;
+            }
+            if (matches != 1 || endsAtE1 != 2 || endsAtE2 != 2) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void Commit(int32_t i, double x, double y, bool proper, int32_t& triangleCount) {
+        for (const int32_t t : cavity_) {
+            --freeTop_;
+            freeSlots_[static_cast<size_t>(freeTop_)] = t;
+        }
+        created_.clear();
+        for (const auto& [e1, e2] : edges_) {
+            const Circle circle = CircleThrough(x, y, X(e1), Y(e1), X(e2), Y(e2));
+            const int32_t slot = freeSlots_[static_cast<size_t>(freeTop_)];
+            double* stored = &circles_[3 * static_cast<size_t>(slot)];
+            stored[0] = circle.x;
+            stored[1] = circle.y;
+            stored[2] = circle.radiusSquared;
+            int32_t* row = Row(slot);
+            row[1] = e1;
+            row[2] = e2;
+            row[3] = i;
+            ++freeTop_;
+            created_.push_back(slot);
+        }
+        triangleCount += 2;
+        if (!proper) {
+            return;
+        }
+
+        for (size_t m = 0; m < created_.size(); ++m) {
+            const int32_t slot = created_[m];
+            const auto [e1, e2] = edges_[m];
+            int32_t* sides = &across_[3 * static_cast<size_t>(slot)];
+            const int32_t outside = outside_[m];
+            sides[2] = outside;
+            if (outside >= 0) {
+                const int32_t* outer = Row(outside);
+                for (size_t j = 0; j < 3; ++j) {
+                    if (outer[1 + j] != e1 && outer[1 + j] != e2) {
+                        across_[3 * static_cast<size_t>(outside) + j] = slot;
+                    }
+                }
+            }
+            // Across (e2, i) and (e1, i): the other new triangles at e2 and at e1.
+            for (size_t other = 0; other < created_.size(); ++other) {
+                if (other == m) {
+                    continue;
+                }
+                const auto [f1, f2] = edges_[other];
+                if (f1 == e2 || f2 == e2) {
+                    sides[0] = created_[other];
+                }
+                if (f1 == e1 || f2 == e1) {
+                    sides[1] = created_[other];
+                }
+            }
+            vertexRow_[static_cast<size_t>(e1)] = slot;
+            vertexRow_[static_cast<size_t>(e2)] = slot;
+            vertexRow_[static_cast<size_t>(i)] = slot;
+        }
+        for (Grid& grid : grids_) {
+            grid.lastPoint[CellOf(grid, x, y)] = i;
+        }
+    }
+
+    int32_t n_;
+    size_t rows_;  // triangle rows 0..2N + 1
+    int32_t* vertices_;
+    std::vector<double> xy_;
+    std::vector<double> circles_;
+    std::vector<int32_t> across_;
+    std::vector<int32_t> tested_;
+    std::vector<int32_t> inCavity_;
+    std::vector<int32_t> vertexRow_;
+    std::vector<int32_t> freeSlots_;
+    int32_t freeTop_ = 2;
+    int32_t stamp_ = 0;
+    bool degraded_ = false;
+    std::vector<Grid> grids_;
+    std::vector<int32_t> cavity_;
+    std::vector<int32_t> pending_;
+    std::vector<std::pair<int32_t, int32_t>> edges_;
+    std::vector<BoundarySide> boundary_;
+    std::vector<int32_t> outside_;
+    std::vector<int32_t> created_;
+};
+
+// What the fast path needs: the tables in the layout the dataset processing makes, and points that the
+// preparation has normalised inside the super-triangle.
+bool FitsFastPath(int32_t n, const Table2<double>& workPoints, const Table2<int32_t>& vertices,
+                  int32_t rowsOnEntry) {
+    if (n < 1 || n > (INT32_MAX - 8) / 4 || rowsOnEntry != 4 * n) {
+        return false;
+    }
+    if (!workPoints.IsAllocated() || workPoints.LowerBound(1) != 0 || workPoints.UpperBound(1) < n + 3 ||
+        workPoints.LowerBound(2) > 1 || workPoints.UpperBound(2) < 2) {
+        return false;
+    }
+    if (!vertices.IsAllocated() || vertices.LowerBound(1) != 0 || vertices.UpperBound(1) != 4 * n ||
+        vertices.LowerBound(2) != 0 || vertices.UpperBound(2) != 3) {
+        return false;
+    }
+    for (int v = 0; v < 3; ++v) {
+        if (workPoints.at(n + 1 + v, 1) != SuperTriangle[v][0] ||
+            workPoints.at(n + 1 + v, 2) != SuperTriangle[v][1]) {
+            return false;
+        }
+    }
+    for (int32_t i = 0; i <= n; ++i) {
+        const double x = workPoints.at(i, 1);
+        const double y = workPoints.at(i, 2);
+        if (!(x >= -0.5 && x <= 1.5 && y >= -0.5 && y <= 1.5)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void Autogrid(int32_t PointCount, Table2<double>& WorkPoints, double TriangulationFactor,
+              int32_t& TriangleCount, Table2<int32_t>& TriangleVertices) {
+    const int32_t rowsOnEntry = TriangleCount;
+    if (rowsOnEntry < -1) {
+        platform::Raise(platform::ErrorNumber::SubscriptOutOfRange);
+    }
+    PreprocessData(PointCount, WorkPoints);
+    if (!FitsFastPath(PointCount, WorkPoints, TriangleVertices, rowsOnEntry)) {
+        Table2<double> circles(0, rowsOnEntry, 0, 3);
+        NaturalNeighbourSort(PointCount, WorkPoints, circles, TriangleVertices, TriangleCount);
+        TrimHull(PointCount, WorkPoints, TriangulationFactor, TriangleCount, TriangleVertices, circles);
+        DrawTriangulation(MainWindow().PlotPicture(), PointCount, TriangleCount, TriangleVertices,
+                          WorkPoints);
+        DrawHullEdges(PointCount, TriangleVertices, WorkPoints, MainWindow().PlotPicture());
+        return;
+    }
+
+    FastMesh mesh(PointCount, WorkPoints, TriangleVertices);
+    bool described = false;
+    Guarded("NaturalNeighbourSort", [&] { described = mesh.Insert(TriangleCount); });
+    if (described) {
+        mesh.Trim(TriangulationFactor, TriangleCount, HullEdgeRows(PointCount, TriangleCount), WorkPoints);
+    } else {
+        TrimHull(PointCount, WorkPoints, TriangulationFactor, TriangleCount, TriangleVertices,
+                 mesh.CircleTable(rowsOnEntry));
+    }
+    mesh.Draw(MainWindow().PlotPicture(), TriangleCount, TriangleVertices.UpperBound(1));
+}
+
+}  // namespace MAutogrid

@@ -1,0 +1,175 @@
+// The fast triangulation and edge table against the step-by-step procedures: the same rows, in the same
+// order, with the same vertex order, trimming, messages, edges, flags and perimeter.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "MeshTestSupport.h"
+#include "engine/MContour.h"
+#include "engine/MainWindowLink.h"
+#include "platform/DrawingSurface.h"
+#include "platform/UserInterface.h"
+
+namespace {
+
+struct Outcome {
+    Triangulation mesh;
+    std::vector<std::string> messages;
+    std::vector<platform::RecordingDrawingSurface::Operation> lines;
+};
+
+Outcome RunAutogrid(const Points& points, double factor, Path path) {
+    platform::RecordingUserInterface ui;
+    platform::ScopedUserInterface scoped(ui);
+    platform::RecordingDrawingSurface picture;
+    RecordingMainWindow window;
+    window.picture = &picture;
+    InstallMainWindow(&window);
+    Outcome outcome{Triangulated(points, factor, path), {}, {}};
+    InstallMainWindow(nullptr);
+    for (const auto& message : ui.messages) {
+        outcome.messages.push_back(message.text);
+    }
+    outcome.lines = picture.OperationsOf(platform::RecordingDrawingSurface::Kind::Line);
+    return outcome;
+}
+
+void ExpectSameLines(const Outcome& fast, const Outcome& literal, const std::string& name) {
+    ASSERT_EQ(fast.lines.size(), literal.lines.size()) << name;
+    for (size_t k = 0; k < fast.lines.size(); ++k) {
+        const auto& a = fast.lines[k];
+        const auto& b = literal.lines[k];
+        ASSERT_TRUE(a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2 && a.value == b.value)
+            << name << ": line " << k;
+    }
+}
+
+// The map as the dataset processing builds it from Autogrid's rows.
+MapInfo MapOf(const Triangulation& mesh) {
+    std::vector<int32_t> kept;
+    for (int32_t k = 1; k <= mesh.count; ++k) {
+        if (mesh.vertices(k, 1) > -1 && mesh.vertices(k, 1) <= mesh.pointCount) {
+            kept.push_back(k);
+        }
+    }
+    MapInfo map;
+    map.Triangles.ReDim(0, mesh.count, 0, 3);
+    map.EdgeLinks.ReDim(0, mesh.count, 0, 3);
+    map.NumTriangles = static_cast<int32_t>(kept.size());
+    for (int32_t t = 1; t <= map.NumTriangles; ++t) {
+        for (int c = 1; c <= 3; ++c) {
+            map.Triangles(t, c) = mesh.vertices(kept[static_cast<size_t>(t - 1)], c);
+        }
+    }
+    return map;
+}
+
+// Status texts with the repeats that leave the panel unchanged taken out.
+std::vector<std::string> PanelChanges(const RecordingMainWindow& window) {
+    std::vector<std::string> changes;
+    for (const auto& [panel, text] : window.statusTexts) {
+        if (changes.empty() || changes.back() != text) {
+            changes.push_back(text);
+        }
+    }
+    return changes;
+}
+
+void ExpectSameEdgeTable(const Triangulation& mesh, const std::string& name) {
+    MapInfo fast = MapOf(mesh);
+    MapInfo literal = fast;
+    RecordingMainWindow fastWindow, literalWindow;
+    InstallMainWindow(&fastWindow);
+    MContour::ProcessMapData(fast);
+    InstallMainWindow(&literalWindow);
+    MContour::LiteralProcessMapData(literal);
+    InstallMainWindow(nullptr);
+    EXPECT_TRUE(fast.Edges == literal.Edges) << name;
+    EXPECT_TRUE(fast.EdgeLinks == literal.EdgeLinks) << name;
+    EXPECT_TRUE(fast.PerimeterOrder == literal.PerimeterOrder) << name;
+    EXPECT_EQ(PanelChanges(fastWindow), PanelChanges(literalWindow)) << name;
+}
+
+struct PointSet {
+    std::string name;
+    Points points;
+};
+
+std::vector<PointSet> PointSets() {
+    std::vector<PointSet> sets;
+    for (const uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
+        sets.push_back({"random 60 #" + std::to_string(seed), RandomPoints(60, seed)});
+    }
+    sets.push_back({"random 2000", RandomPoints(2000, 17)});
+    sets.push_back({"clustered 300", ClusteredPoints(300, 5)});
+    sets.push_back({"clustered 2000", ClusteredPoints(2000, 6)});
+    sets.push_back({"collinear-heavy 300", CollinearHeavyPoints(300, 7)});
+    sets.push_back({"collinear-heavy 2000", CollinearHeavyPoints(2000, 8)});
+    sets.push_back({"grid 9 x 11", GridPoints(9, 11)});
+    sets.push_back({"grid 40 x 50", GridPoints(40, 50)});
+    Points repeated = RandomPoints(200, 9);
+    for (int k = 0; k < 100; ++k) {
+        repeated.push_back(repeated[static_cast<size_t>(k * 2)]);
+    }
+    sets.push_back({"repeated 300", repeated});
+    return sets;
+}
+
+TEST(AutogridOracleTest, FastPathGivesTheRowsOfTheStepByStepProcedures) {
+    for (const PointSet& set : PointSets()) {
+        const bool large = set.points.size() > 500;
+        for (const double factor : {0.1, 1.0}) {
+            if (large && factor != 0.1) {
+                continue;
+            }
+            const std::string name = set.name + ", factor " + std::to_string(factor);
+            const Outcome fast = RunAutogrid(set.points, factor, Path::Fast);
+            const Outcome literal = RunAutogrid(set.points, factor, Path::Literal);
+            EXPECT_EQ(fast.mesh.count, literal.mesh.count) << name;
+            ASSERT_TRUE(fast.mesh.vertices == literal.mesh.vertices) << name;
+            EXPECT_TRUE(fast.mesh.workPoints == literal.mesh.workPoints) << name;
+            EXPECT_EQ(fast.messages, literal.messages) << name;
+            ExpectSameLines(fast, literal, name);
+            if (set.points.size() <= 300) {
+                ExpectSameEdgeTable(fast.mesh, name);
+            }
+        }
+    }
+}
+
+TEST(AutogridOracleTest, BadPointSetsGiveTheSameRowsAndMessages) {
+    const double nan = std::nan("");
+    const std::vector<PointSet> sets = {
+        {"none", {}},
+        {"one", {{1, 2}}},
+        {"two", {{1, 2}, {3, 4}}},
+        {"one FRH", {{20, 40}, {20, 60}, {20, 80}, {20, 90}}},
+        {"one RRH", {{20, 40}, {30, 40}, {50, 40}}},
+        {"NaN first", {{nan, 40}, {30, 60}, {50, 40}}},
+        {"infinite", {{20, 40}, {30, INFINITY}, {50, 40}}},
+        {"collinear", {{10, 20}, {20, 40}, {30, 60}, {40, 80}, {50, 100}, {60, 120}}},
+        {"huge", {{-1e308, 40}, {1e308, 60}, {50, 40}}},
+    };
+    for (const PointSet& set : sets) {
+        const Outcome fast = RunAutogrid(set.points, 0.1, Path::Fast);
+        const Outcome literal = RunAutogrid(set.points, 0.1, Path::Literal);
+        EXPECT_EQ(fast.mesh.count, literal.mesh.count) << set.name;
+        EXPECT_TRUE(fast.mesh.vertices == literal.mesh.vertices) << set.name;
+        EXPECT_EQ(fast.messages, literal.messages) << set.name;
+        EXPECT_FALSE(fast.messages.empty()) << set.name;
+        ExpectSameLines(fast, literal, set.name);
+    }
+}
+
+TEST(AutogridOracleTest, FastEdgeTableMatchesOnTheMeshesOfTheExamples) {
+    for (const PointSet& set :
+         {PointSet{"random 400", RandomPoints(400, 21)}, PointSet{"grid 16 x 20", GridPoints(16, 20)},
+          PointSet{"clustered 400", ClusteredPoints(400, 22)}}) {
+        ExpectSameEdgeTable(Triangulated(set.points, 0.1), set.name);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QApplication>
+#include <filesystem>
+
+#include "engine/GLOBALS.h"
+#include "platform/SettingsStore.h"
+#include "workbench/MMain.h"
+
+// The one application object of the widget tests. It is never destroyed: destroying it among the exit
+// handlers, after Qt's own statics are gone, crashes the test program as it ends.
+inline QApplication& Application() {
+    static int argc = 1;
+    static char name[] = "workbench_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* application = new QApplication(argc, argv);
+    return *application;
+}
+
+// The program's store as a first run finds it: no file at all.
+inline void RemoveSettingsStore() {
+    std::filesystem::remove_all(
+        std::filesystem::path(platform::SettingsFilePath(ApplicationTitle)).parent_path());
+}
+
+// The shared state as start-up leaves it just before the settings are read: the plot flags and the seven
+// default channel colours set, everything else as at program start.
+inline void StartUpValuesBeforeSettings() {
+    ResetGlobals();
+    PlotSettingsInfo& plot = Settings.PlotSettings;
+    plot.MapStatus = false;
+    plot.NodeStatus = false;
+    plot.GridStatus = true;
+    plot.NodeValueStatus = false;
+    plot.ContourValueStatus = true;
+    plot.ThickLines = false;
+    plot.AutoScale = false;
+    const int32_t defaultColours[] = {0x00FF00, 0xFF00FF, 0xFFFF00, 0x008080, 0x0000FF, 0xFF0000, 0x00FF00};
+    for (int n = 1; n <= NumChannels; ++n) {
+        Channels(n).DefaultColour = defaultColours[n - 1];
+    }
+}
