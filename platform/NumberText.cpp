@@ -10,8 +10,12 @@ namespace platform {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // The length of the number at the start of `text` (after the caller skipped blanks), in the form
 // sign? digits* ("." digits*)? (exponent sign? digits+)?, with at least one mantissa digit; 0 when none.
@@ -138,7 +142,8 @@ std::string GeneralText(double value, int digits) {
         return "0";
     }
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
     std::string text(buffer, result.ptr);
     for (char& c : text) {
         if (c == 'e') {
@@ -287,24 +292,39 @@ bool StrictNumber(std::string_view text, double& number) {
     return ConvertNumber(body, exponentLetterD, number);
 }
 
-std::string NumberText(double value) { return GeneralText(value, 15); }
-std::string NumberText(float value) { return GeneralText(static_cast<double>(value), 7); }
+std::string NumberText(double value) {
+    return GeneralText(value, 15);
+}
+std::string NumberText(float value) {
+    return GeneralText(static_cast<double>(value), 7);
+}
 
 char LocaleDecimalSeparator() {
     const std::lconv* conventions = std::localeconv();
-    if (conventions == nullptr || conventions->decimal_point == nullptr || conventions->decimal_point[0] == '\0') {
+    if (conventions == nullptr || conventions->decimal_point == nullptr ||
+        conventions->decimal_point[0] == '\0') {
         return '.';
     }
     return conventions->decimal_point[0];
 }
 
-std::string LocaleNumberText(double value) { return WithSeparator(NumberText(value), LocaleDecimalSeparator()); }
-std::string LocaleNumberText(float value) { return WithSeparator(NumberText(value), LocaleDecimalSeparator()); }
+std::string LocaleNumberText(double value) {
+    return WithSeparator(NumberText(value), LocaleDecimalSeparator());
+}
+std::string LocaleNumberText(float value) {
+    return WithSeparator(NumberText(value), LocaleDecimalSeparator());
+}
 
-std::string BlankSignedNumberText(double value) { return BlankSigned(NumberText(value)); }
-std::string BlankSignedNumberText(float value) { return BlankSigned(NumberText(value)); }
+std::string BlankSignedNumberText(double value) {
+    return BlankSigned(NumberText(value));
+}
+std::string BlankSignedNumberText(float value) {
+    return BlankSigned(NumberText(value));
+}
 
-std::string PatternText(double value, std::string_view pattern) { return PatternFromDecimalText(value, 15, pattern); }
+std::string PatternText(double value, std::string_view pattern) {
+    return PatternFromDecimalText(value, 15, pattern);
+}
 std::string PatternText(float value, std::string_view pattern) {
     return PatternFromDecimalText(static_cast<double>(value), 7, pattern);
 }

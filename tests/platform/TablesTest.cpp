@@ -1,1 +1,133 @@
+#include "platform/Tables.h"
+
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/Error.h"
+
+namespace {
+
+using platform::Table;
+using platform::Table2;
+
+void ExpectError9(const std::function<void()>& action, const char* what) {
+    try {
+        action();
+        ADD_FAILURE() << what << ": no error";
+    } catch (const platform::Error& error) {
+        EXPECT_EQ(error.number, 9) << what;
+    }
+}
+
+TEST(Table, HoldsEveryIndexFromLowerToUpperBoundIncludingZero) {
+    Table<int> table(0, 3);
+    EXPECT_EQ(table.LowerBound(), 0);
+    EXPECT_EQ(table.UpperBound(), 3);
+    EXPECT_EQ(table.size(), 4u);
+    for (int i = 0; i <= 3; ++i) {
+        EXPECT_EQ(table(i), 0);
+        table(i) = 10 * i;
+    }
+    EXPECT_EQ(table(0), 0);
+    EXPECT_EQ(table(3), 30);
+    EXPECT_EQ(table.at(2), 20);
+
+    Table<std::string> names(1, 2);
+    EXPECT_EQ(names(1), "");
+    names(2) = "RRH";
+    EXPECT_EQ(names.at(2), "RRH");
+}
+
+TEST(Table, CheckedAccessOutsideTheBoundsRaises9) {
+    Table<double> table(1, 3);
+    const Table<double>& constant = table;
+    ExpectError9([&] { table(0); }, "below the lower bound");
+    ExpectError9([&] { table(4); }, "above the upper bound");
+    ExpectError9([&] { constant(-1); }, "const access");
+
+    Table<int> empty(0, -1);
+    EXPECT_TRUE(empty.IsAllocated());
+    EXPECT_EQ(empty.size(), 0u);
+    EXPECT_EQ(empty.UpperBound(), -1);
+    ExpectError9([&] { empty(0); }, "empty table");
+
+    ExpectError9([] { Table<int>(5, 3); }, "upper bound below lower bound - 1");
+}
+
+TEST(Table, ReDimPreserveKeepsTheElementsThatRemain) {
+    Table<int> table(0, 2);
+    for (int i = 0; i <= 2; ++i) {
+        table(i) = i + 1;
+    }
+    table.ReDimPreserve(5);
+    EXPECT_EQ(table.UpperBound(), 5);
+    EXPECT_EQ(table(0), 1);
+    EXPECT_EQ(table(2), 3);
+    EXPECT_EQ(table(5), 0);
+    table.ReDimPreserve(1);
+    EXPECT_EQ(table.size(), 2u);
+    EXPECT_EQ(table(1), 2);
+    ExpectError9([&] { table(2); }, "shrunk away");
+
+    table.ReDim(0, 1);
+    EXPECT_EQ(table(1), 0) << "ReDim starts anew";
+}
+
+TEST(Table, AnUnallocatedTableHasNoBoundsAndNoElements) {
+    Table<int> table;
+    EXPECT_FALSE(table.IsAllocated());
+    EXPECT_EQ(table.size(), 0u);
+    ExpectError9([&] { table.UpperBound(); }, "UpperBound");
+    ExpectError9([&] { table.LowerBound(); }, "LowerBound");
+    ExpectError9([&] { table(0); }, "element 0");
+    ExpectError9([&] { table.ReDimPreserve(3); }, "ReDimPreserve");
+
+    table.ReDim(0, 2);
+    table.Erase();
+    EXPECT_FALSE(table.IsAllocated());
+    ExpectError9([&] { table.UpperBound(); }, "UpperBound after Erase");
+}
+
+TEST(Table2, ChecksBothIndicesAndKeepsElementsWhenTheSecondDimensionChanges) {
+    Table2<int> table(0, 2, 1, 3);
+    EXPECT_EQ(table.LowerBound(1), 0);
+    EXPECT_EQ(table.UpperBound(1), 2);
+    EXPECT_EQ(table.LowerBound(2), 1);
+    EXPECT_EQ(table.UpperBound(2), 3);
+    EXPECT_EQ(table.size(), 9u);
+    for (int i = 0; i <= 2; ++i) {
+        for (int j = 1; j <= 3; ++j) {
+            table(i, j) = 10 * i + j;
+        }
+    }
+    EXPECT_EQ(table.at(2, 1), 21);
+    ExpectError9([&] { table(3, 1); }, "first index");
+    ExpectError9([&] { table(0, 0); }, "second index");
+    ExpectError9([&] { table(0, 4); }, "second index above");
+    ExpectError9([&] { table.UpperBound(3); }, "dimension 3");
+
+    table.ReDimPreserve(5);
+    EXPECT_EQ(table.UpperBound(2), 5);
+    for (int i = 0; i <= 2; ++i) {
+        for (int j = 1; j <= 3; ++j) {
+            EXPECT_EQ(table(i, j), 10 * i + j) << i << "," << j;
+        }
+        EXPECT_EQ(table(i, 5), 0);
+    }
+    table.ReDimPreserve(2);
+    EXPECT_EQ(table(2, 2), 22);
+    ExpectError9([&] { table(2, 3); }, "shrunk away");
+}
+
+TEST(Table2, AnUnallocatedTableHasNoBounds) {
+    Table2<double> table;
+    EXPECT_FALSE(table.IsAllocated());
+    ExpectError9([&] { table.UpperBound(1); }, "UpperBound");
+    ExpectError9([&] { table.LowerBound(2); }, "LowerBound");
+    ExpectError9([&] { table(0, 0); }, "element (0, 0)");
+    ExpectError9([&] { table.ReDimPreserve(1); }, "ReDimPreserve");
+}
+
+}  // namespace
