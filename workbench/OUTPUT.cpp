@@ -1,0 +1,9 @@
+#include "workbench/OUTPUT.h"
+
+namespace OUTPUT {
+
+// ---- Channel table and display units ----
+
+// ---- Plots ----
+
+}  // namespace OUTPUT
