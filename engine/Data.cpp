@@ -1,5 +1,6 @@
 #include "engine/Data.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -12,7 +13,10 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/MAutogrid.h"
+#include "engine/MContour.h"
 #include "engine/MFileStream.h"
+#include "engine/MainWindowLink.h"
 #include "platform/Error.h"
 #include "platform/NumberText.h"
 #include "platform/PathParsing.h"
@@ -496,6 +500,68 @@ void CalculateDerivedChannels(Table2<float>& values, bool showMessage, bool from
         platform::MsgBox("One or more drag values were 0 so some L/D values could not be calculated.",
                          platform::MessageButtons::Ok, platform::MessageIcon::Information, "");
     }
+}
+
+void ProcessDataSet(bool fromPercent, DataSet& dataSet) {
+    PrepareChannelValues(dataSet, fromPercent);
+    TriangulateDataSet(dataSet);
+    ContourDataSet(dataSet);
+    dataSet.Loaded = true;
+    MainWindow().ResetMenus();
+}
+
+void TriangulateDataSet(DataSet& dataSet) {
+    const int32_t points = dataSet.Source.NumPoints;
+    // Triangle rows (4N) and perimeter positions (3 per triangle row) must stay countable.
+    if (points > INT32_MAX / 12) {
+        platform::Raise(platform::ErrorNumber::Overflow);
+    }
+    MapInfo& map = dataSet.Map;
+    map.NumPoints = points;
+    Table2<double> workPoints(0, points + 3, 0, 2);
+    map.Points.ReDim(0, points);
+    for (int32_t i = 1; i <= points; ++i) {
+        const float frh = dataSet.Values(FrontRideHeightRow, i);
+        const float rrh = dataSet.Values(RearRideHeightRow, i);
+        map.Points(i) = MapPoint{frh, rrh};
+        workPoints(i, 1) = frh;
+        workPoints(i, 2) = rrh;
+    }
+    const int32_t rows = 4 * points;
+    Table2<int32_t> triangleVertices(0, rows, 0, 3);
+    int32_t triangleCount = rows;
+    MAutogrid::Autogrid(points, workPoints, dataSet.Source.TriangulationFactor, triangleCount, triangleVertices);
+    // A failed step of the triangulation can report more rows than it filled.
+    triangleCount = std::clamp(triangleCount, 0, rows);
+
+    map.Triangles.ReDim(0, triangleCount, 0, 3);
+    map.EdgeLinks.ReDim(0, triangleCount, 0, 3);
+    // Only rows whose three vertices are points of the dataset are mesh triangles: rows touching the
+    // super-triangle and trimmed rows (-1) are dropped, and so are rows a failed step left at 0, which
+    // would put triangles on the unused point 0 into the mesh.
+    const auto isPoint = [points](int32_t vertex) { return vertex >= 1 && vertex <= points; };
+    int32_t kept = 0;
+    for (int32_t row = 1; row <= triangleCount; ++row) {
+        if (isPoint(triangleVertices(row, 1)) && isPoint(triangleVertices(row, 2)) &&
+            isPoint(triangleVertices(row, 3))) {
+            ++kept;
+            for (int s = 1; s <= 3; ++s) {
+                map.Triangles(kept, s) = triangleVertices(row, s);
+            }
+        }
+    }
+    map.NumTriangles = kept;
+    map.PerimeterValues.ReDim({NumChannels, 3 * kept, MaxAutoLines, 2});
+    MContour::ProcessMapData(map);
+    dataSet.Modified = true;
+}
+
+void ContourDataSet(DataSet& dataSet) {
+    dataSet.Contours.Isolines.ReDim({dataSet.Map.NumTriangles, MaxAutoLines, 3, NumChannels});
+    MContour::CheckContourValues(dataSet);
+    MContour::FindContours(dataSet);
+    MContour::FindPerimeterValues(dataSet);
+    dataSet.Modified = true;
 }
 
 }  // namespace Data

@@ -1,7 +1,8 @@
 #pragma once
 
-// Datasets and their files: the ".ctr" writer and reader, the old ".dat" reader, and the conversion of a
-// dataset's raw table into its values with the derived channels.
+// Datasets and their files: the ".ctr" writer and reader, the old ".dat" reader, the conversion of a
+// dataset's raw table into its values with the derived channels, and the processing of a dataset into its
+// mesh and contours.
 
 #include <string>
 
@@ -27,5 +28,17 @@ bool ReadDataSetDAT(const std::string& filePath, DataSet& dataSet);
 void PrepareChannelValues(DataSet& dataSet, bool fromPercent);
 void ConvertRawData(const SourceDataInfo& source, Table2<float>& values);
 void CalculateDerivedChannels(Table2<float>& values, bool showMessage, bool fromPercent);
+
+// Values, mesh, edge table and contours of the dataset from its source record, then Loaded set and the
+// main window's menus reset. Failures of the values, the triangulation, the contour values and the
+// contour segments pass on (Loaded is then left alone); the edge table and the perimeter crossings show
+// their own messages and the processing goes on.
+void ProcessDataSet(bool fromPercent, DataSet& dataSet);
+// Map anew from Values rows 8 and 9: points, the trimmed triangulation's triangles, edge table and
+// perimeter, PerimeterValues cleared. Sets Modified.
+void TriangulateDataSet(DataSet& dataSet);
+// Isolines cleared, usable contour values ensured, segments and perimeter crossings anew on the standing
+// mesh. Sets Modified.
+void ContourDataSet(DataSet& dataSet);
 
 }  // namespace Data

@@ -478,10 +478,7 @@ class FastMesh {
           rows_(2 * static_cast<size_t>(pointCount) + 2),
           vertices_(&triangleVertices.at(0, 0)),
           xy_(2 * (static_cast<size_t>(pointCount) + 4)),
-          circles_(3 * rows_, 0.0),
-          across_(3 * rows_, -1),
-          tested_(rows_, 0),
-          inCavity_(rows_, 0),
+          slots_(rows_),
           vertexRow_(static_cast<size_t>(pointCount) + 4, 1),
           freeSlots_(rows_ + 2) {
         for (int32_t i = 0; i <= n_ + 3; ++i) {
@@ -502,9 +499,13 @@ class FastMesh {
         row1[1] = n_ + 1;
         row1[2] = n_ + 2;
         row1[3] = n_ + 3;
-        circles_[3] = 0;
-        circles_[4] = 0;
-        circles_[5] = SuperCircleRadiusSquared;
+        Slot& super = slots_[1];
+        super.v[0] = n_ + 1;
+        super.v[1] = n_ + 2;
+        super.v[2] = n_ + 3;
+        super.circle[0] = 0;
+        super.circle[1] = 0;
+        super.circle[2] = SuperCircleRadiusSquared;
         for (size_t j = 0; j < freeSlots_.size(); ++j) {
             freeSlots_[j] = static_cast<int32_t>(j);
         }
@@ -523,6 +524,9 @@ class FastMesh {
                 }
             }
             if (!inserted) {
+#ifdef MESHSPEED_STATS
+                ++statScans;
+#endif
                 Scan(x, y, triangleCount);
                 BuildEdgeList();
                 const bool proper = !degraded_ && IsProperStar();
@@ -535,7 +539,7 @@ class FastMesh {
             int32_t* row = Row(k);
             if (row[1] <= n_ && Cross(X(row[1]), Y(row[1]), X(row[2]), Y(row[2]), X(row[3]), Y(row[3])) < 0) {
                 std::swap(row[2], row[3]);
-                std::swap(across_[3 * static_cast<size_t>(k) + 1], across_[3 * static_cast<size_t>(k) + 2]);
+                std::swap(Across(k)[1], Across(k)[2]);
             }
         }
         return !degraded_;
@@ -546,7 +550,7 @@ class FastMesh {
         Table2<double> table(0, highestRow, 0, 3);
         for (int32_t k = 0; k <= highestRow && static_cast<size_t>(k) < rows_; ++k) {
             for (int c = 0; c < 3; ++c) {
-                table.at(k, c + 1) = circles_[3 * static_cast<size_t>(k) + static_cast<size_t>(c)];
+                table.at(k, c + 1) = slots_[static_cast<size_t>(k)].circle[c];
             }
         }
         return table;
@@ -562,7 +566,7 @@ class FastMesh {
             const int32_t* row = Row(k);
             if (row[1] > n_ && row[2] <= n_ && row[3] <= n_) {
                 // The mesh triangle on the inner side of the super-triangle's row.
-                const int32_t inner = across_[3 * static_cast<size_t>(k)];
+                const int32_t inner = Across(k)[0];
                 const int32_t found = IsSearchable(inner) ? inner : 0;
                 first.push_back(row[2]);
                 second.push_back(row[3]);
@@ -598,7 +602,7 @@ class FastMesh {
                 const int32_t b = row[2];
                 const int32_t c = row[3];
                 if (!IsThinTriangle(CheckedX(a), CheckedY(a), CheckedX(b), CheckedY(b), CheckedX(c),
-                                    CheckedY(c), circles_[3 * static_cast<size_t>(t) + 2], factor)) {
+                                    CheckedY(c), slots_[static_cast<size_t>(t)].circle[2], factor)) {
                     continue;
                 }
                 if (IsPieSlice(first[e], second[e], a, b, c, workPoints)) {
@@ -618,7 +622,7 @@ class FastMesh {
                     while (columns[j] == opened.apex || columns[j] == other) {
                         ++j;
                     }
-                    const int32_t inner = across_[3 * static_cast<size_t>(t) + static_cast<size_t>(j)];
+                    const int32_t inner = Across(t)[j];
                     if (IsSearchable(inner)) {
                         found = inner;
                     }
@@ -657,6 +661,19 @@ class FastMesh {
     }
 
   private:
+    // Everything the insertion reads of one row, in one cache line: the rows are reused in the order they
+    // are freed, so neighbours in the plane lie anywhere in memory and each row touched costs one fetch.
+    struct alignas(64) Slot {
+        double circle[3] = {0, 0, 0};  // centre x, centre y, radius squared
+        int32_t v[3] = {0, 0, 0};      // the row's columns 1..3 while the points go in
+        int32_t across[3] = {-1, -1, -1};
+        int32_t tested = 0;    // stamp of the last cavity search that tested the row
+        int32_t inCavity = 0;  // stamp of the last cavity that took it
+    };
+
+    int32_t* Across(int32_t k) { return slots_[static_cast<size_t>(k)].across; }
+    const int32_t* Across(int32_t k) const { return slots_[static_cast<size_t>(k)].across; }
+
     struct BoundarySide {
         int32_t a;
         int32_t b;
@@ -683,7 +700,7 @@ class FastMesh {
     // A row the trimming's edge search would accept: in use, not trimmed, not touching the super-triangle.
     bool IsSearchable(int32_t k) const { return k >= 1 && Row(k)[1] >= 0 && Row(k)[1] <= n_; }
     double InCircleOf(int32_t t, double x, double y) const {
-        const double* circle = &circles_[3 * static_cast<size_t>(t)];
+        const double* circle = slots_[static_cast<size_t>(t)].circle;
         return InCircle(circle[0], circle[1], circle[2], x, y);
     }
 
@@ -720,8 +737,8 @@ class FastMesh {
     int32_t Locate(double x, double y, int32_t triangleCount) const {
         int32_t t = StartRow(x, y);
         for (int32_t step = 0; step <= triangleCount + 8; ++step) {
-            const int32_t* row = Row(t);
-            const int32_t v[3] = {row[1], row[2], row[3]};
+            const Slot& slot = slots_[static_cast<size_t>(t)];
+            const int32_t v[3] = {slot.v[0], slot.v[1], slot.v[2]};
             const double turn = Cross(X(v[0]), Y(v[0]), X(v[1]), Y(v[1]), X(v[2]), Y(v[2]));
             if (!(turn != 0)) {
                 return -1;
@@ -732,10 +749,13 @@ class FastMesh {
                 const int32_t b = v[(j + 2) % 3];
                 const double side = Cross(X(a), Y(a), X(b), Y(b), x, y);
                 if (turn > 0 ? side < 0 : side > 0) {
-                    next = across_[3 * static_cast<size_t>(t) + static_cast<size_t>(j)];
+                    next = slot.across[j];
                     break;
                 }
             }
+#ifdef MESHSPEED_STATS
+            ++statSteps;
+#endif
             if (next == t) {
                 return t;
             }
@@ -756,21 +776,21 @@ class FastMesh {
         ++stamp_;
         cavity_.clear();
         pending_.clear();
-        tested_[static_cast<size_t>(start)] = stamp_;
-        inCavity_[static_cast<size_t>(start)] = stamp_;
+        slots_[static_cast<size_t>(start)].tested = stamp_;
+        slots_[static_cast<size_t>(start)].inCavity = stamp_;
         cavity_.push_back(start);
         pending_.push_back(start);
         while (!pending_.empty()) {
             const int32_t t = pending_.back();
             pending_.pop_back();
             for (size_t j = 0; j < 3; ++j) {
-                const int32_t w = across_[3 * static_cast<size_t>(t) + j];
-                if (w < 0 || tested_[static_cast<size_t>(w)] == stamp_) {
+                const int32_t w = slots_[static_cast<size_t>(t)].across[j];
+                if (w < 0 || slots_[static_cast<size_t>(w)].tested == stamp_) {
                     continue;
                 }
-                tested_[static_cast<size_t>(w)] = stamp_;
+                slots_[static_cast<size_t>(w)].tested = stamp_;
                 if (InCircleOf(w, x, y) >= 0) {
-                    inCavity_[static_cast<size_t>(w)] = stamp_;
+                    slots_[static_cast<size_t>(w)].inCavity = stamp_;
                     cavity_.push_back(w);
                     pending_.push_back(w);
                 }
@@ -786,7 +806,7 @@ class FastMesh {
         cavity_.clear();
         for (int32_t t = 1; t <= triangleCount; ++t) {
             if (InCircleOf(t, x, y) >= 0) {
-                inCavity_[static_cast<size_t>(t)] = stamp_;
+                slots_[static_cast<size_t>(t)].inCavity = stamp_;
                 cavity_.push_back(t);
             }
         }
@@ -807,10 +827,10 @@ class FastMesh {
             edges_.emplace_back(a, b);
         };
         for (const int32_t t : cavity_) {
-            const int32_t* row = Row(t);
-            addOrDrop(row[2], row[3]);
-            addOrDrop(row[1], row[3]);
-            addOrDrop(row[1], row[2]);
+            const int32_t* v = slots_[static_cast<size_t>(t)].v;
+            addOrDrop(v[1], v[2]);
+            addOrDrop(v[0], v[2]);
+            addOrDrop(v[0], v[1]);
         }
     }
 
@@ -818,11 +838,11 @@ class FastMesh {
     bool IsProperStar() {
         boundary_.clear();
         for (const int32_t t : cavity_) {
-            const int32_t* row = Row(t);
+            const Slot& slot = slots_[static_cast<size_t>(t)];
             for (size_t j = 0; j < 3; ++j) {
-                const int32_t w = across_[3 * static_cast<size_t>(t) + j];
-                if (w < 0 || inCavity_[static_cast<size_t>(w)] != stamp_) {
-                    boundary_.push_back({row[1 + (j + 1) % 3], row[1 + (j + 2) % 3], w});
+                const int32_t w = slot.across[j];
+                if (w < 0 || slots_[static_cast<size_t>(w)].inCavity != stamp_) {
+                    boundary_.push_back({slot.v[(j + 1) % 3], slot.v[(j + 2) % 3], w});
                 }
             }
         }
@@ -859,10 +879,13 @@ class FastMesh {
         for (const auto& [e1, e2] : edges_) {
             const Circle circle = CircleThrough(x, y, X(e1), Y(e1), X(e2), Y(e2));
             const int32_t slot = freeSlots_[static_cast<size_t>(freeTop_)];
-            double* stored = &circles_[3 * static_cast<size_t>(slot)];
-            stored[0] = circle.x;
-            stored[1] = circle.y;
-            stored[2] = circle.radiusSquared;
+            Slot& stored = slots_[static_cast<size_t>(slot)];
+            stored.circle[0] = circle.x;
+            stored.circle[1] = circle.y;
+            stored.circle[2] = circle.radiusSquared;
+            stored.v[0] = e1;
+            stored.v[1] = e2;
+            stored.v[2] = i;
             int32_t* row = Row(slot);
             row[1] = e1;
             row[2] = e2;
@@ -878,14 +901,14 @@ class FastMesh {
         for (size_t m = 0; m < created_.size(); ++m) {
             const int32_t slot = created_[m];
             const auto [e1, e2] = edges_[m];
-            int32_t* sides = &across_[3 * static_cast<size_t>(slot)];
+            int32_t* sides = Across(slot);
             const int32_t outside = outside_[m];
             sides[2] = outside;
             if (outside >= 0) {
-                const int32_t* outer = Row(outside);
+                Slot& outer = slots_[static_cast<size_t>(outside)];
                 for (size_t j = 0; j < 3; ++j) {
-                    if (outer[1 + j] != e1 && outer[1 + j] != e2) {
-                        across_[3 * static_cast<size_t>(outside) + j] = slot;
+                    if (outer.v[j] != e1 && outer.v[j] != e2) {
+                        outer.across[j] = slot;
                     }
                 }
             }
@@ -911,14 +934,17 @@ class FastMesh {
         }
     }
 
+#ifdef MESHSPEED_STATS
+  public:
+    mutable long statSteps = 0, statScans = 0;
+    ~FastMesh() { fprintf(stderr, "n=%d steps/pt=%.2f scans=%ld\n", n_, double(statSteps) / n_, statScans); }
+  private:
+#endif
     int32_t n_;
     size_t rows_;  // triangle rows 0..2N + 1
     int32_t* vertices_;
     std::vector<double> xy_;
-    std::vector<double> circles_;
-    std::vector<int32_t> across_;
-    std::vector<int32_t> tested_;
-    std::vector<int32_t> inCavity_;
+    std::vector<Slot> slots_;
     std::vector<int32_t> vertexRow_;
     std::vector<int32_t> freeSlots_;
     int32_t freeTop_ = 2;

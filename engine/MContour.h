@@ -1,6 +1,6 @@
 #pragma once
 
-// The mesh's edges and perimeter, and (to come) the contour lines of a dataset's channels across its mesh.
+// The mesh's edges and perimeter, and the contour lines of a dataset's channels across its mesh.
 
 #include "engine/GLOBALS.h"
 
@@ -15,5 +15,36 @@ void ProcessMapData(MapInfo& map);
 // The same, comparing every side with every edge and every triangle found so far, and setting the progress
 // text for every triangle. The reference that ProcessMapData is checked against.
 void LiteralProcessMapData(MapInfo& map);
+
+// ---- Contour finding ----
+//
+// Levels of channel c: Min + (k - 1) x Step (64-bit, held as 32-bit), k = 1 .. n for segments and
+// k = 1 .. m for perimeter crossings, with n = floor((Max - (Min + 0.0001)) / Step) + 1 and
+// m = floor((Max - Min + 0.0001) / Step). A Step of 0 raises 11 (or 6 for 0 / 0); a count beyond 2^53
+// raises 6. Levels above MaxAutoLines cannot be stored: the first one that meets a triangle (or any
+// perimeter edge) raises 9 "Subscript out of range".
+
+// Where `level` crosses the mesh edge from point a to point b of channel c: both ends count, and an edge
+// whose ends are equal reports its first point. x is FRH and y RRH (mm); left alone when there is none.
+bool GetEdgeCrossing(const DataSet& dataSet, int32_t a, int32_t b, int32_t c, float& x, float& y, float level);
+
+// Isolines anew: segment (t, k, s, c) joins the crossings of level k on sides s and s + 1 (cyclically) of
+// triangle t, X = RRH and Y = FRH. Progress "Finding contours...<p>%" in the "status" panel, steps of 5.
+// Failures pass on.
+void FindContours(DataSet& dataSet);
+// The same, level by level and side by side through GetEdgeCrossing; the reference FindContours is checked
+// against. Its work grows with the level count n, so it is for tests with modest contour values.
+void LiteralFindContours(DataSet& dataSet);
+
+// Map.PerimeterValues anew: (c, pos, k, 1) FRH and (c, pos, k, 2) RRH where level k crosses the perimeter
+// edge at PerimeterOrder(pos), -1 in both where it does not; positions without an edge stay empty.
+// Failures are shown in a message box; the crossings found so far stay.
+void FindPerimeterValues(DataSet& dataSet);
+
+// Contour values of channel c from its data range, rounded to the channel's display pattern, aiming at
+// NumAutoLines levels. Failures pass on.
+void SetAutoContourValues(DataSet& dataSet, int32_t c);
+// Automatic values for every channel whose Max is 0, whose Step is 0 or whose Max equals its Min.
+void CheckContourValues(DataSet& dataSet);
 
 }  // namespace MContour

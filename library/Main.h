@@ -8,8 +8,11 @@
 
 #include "library/CFile.h"
 #include "library/CFileStream.h"
+#include "library/CLog.h"
+#include "library/CMathUtils.h"
 #include "library/COSUtils.h"
 #include "library/CSecurity.h"
+#include "library/CString.h"
 #include "library/Object.h"
 
 namespace vxUtilities21 {
@@ -27,12 +30,18 @@ class Main : public Object {
     std::shared_ptr<CSecurity> LibSecurity() const { return libSecurity_; }
     std::shared_ptr<CFileStream> LibFilestream() const { return libFilestream_; }
     std::shared_ptr<COSUtils> LibOSUtils() const { return libOSUtils_; }
+    std::shared_ptr<CLog> LibLog() const { return libLog_; }
+    std::shared_ptr<CMathUtils> LibMathUtils() const { return libMathUtils_; }
+    std::shared_ptr<CString> LibString() const { return libString_; }
 
   private:
     std::shared_ptr<CFile> libFile_;
     std::shared_ptr<CFileStream> libFilestream_;
     std::shared_ptr<COSUtils> libOSUtils_;
     std::shared_ptr<CSecurity> libSecurity_;
+    std::shared_ptr<CLog> libLog_ = std::make_shared<CLog>();
+    std::shared_ptr<CMathUtils> libMathUtils_ = std::make_shared<CMathUtils>();
+    std::shared_ptr<CString> libString_ = std::make_shared<CString>();
 };
 
 }  // namespace vxUtilities21

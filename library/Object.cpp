@@ -5,8 +5,16 @@
 
 #include "library/CFile.h"
 #include "library/CFileStream.h"
+#include "library/CGeometry.h"
+#include "library/CInterpolate.h"
+#include "library/CImportColumnData.h"
+#include "library/CLog.h"
+#include "library/CMathUtils.h"
 #include "library/COSUtils.h"
 #include "library/CSecurity.h"
+#include "library/CStatistics.h"
+#include "library/CString.h"
+#include "library/CTrigonometry.h"
 #include "library/LibraryFiles.h"
 #include "library/Main.h"
 
@@ -25,6 +33,14 @@ const std::pair<const char*, std::shared_ptr<Object> (*)()> creatableClasses[] =
     {"CFile", &Make<CFile>},       {"CFileStream", &Make<CFileStream>},
     {"COSUtils", &Make<COSUtils>}, {"CSecurity", &Make<CSecurity>},
     {"Main", &Make<Main>},
+    {"CMathUtils", &Make<CMathUtils>},
+    {"CString", &Make<CString>},
+    {"CLog", &Make<CLog>},
+    {"CImportColumnData", &Make<CImportColumnData>},
+    {"CGeometry", &Make<CGeometry>},
+    {"CInterpolate", &Make<CInterpolate>},
+    {"CStatistics", &Make<CStatistics>},
+    {"CTrigonometry", &Make<CTrigonometry>},
 };
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <QFont>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPixmap>
+#include <QResizeEvent>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QUrl>
@@ -78,15 +80,24 @@ frmContour::frmContour(QWidget* parent)
     picPlot_->setTextFormat(Qt::PlainText);
     picPlot_->setAutoFillBackground(true);
     picPlot_->setMinimumSize(100, 100);
+    // The picture follows the widget's size, never the other way round.
+    picPlot_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    picPlot_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     picPlot_->installEventFilter(this);
     setCentralWidget(picPlot_);
     resize(DefaultWidthPixels, DefaultHeightPixels);
 
-    updatePlot_ = [](int plotType, bool) {
-        if (plotType != 0) {
-            Settings.PlotSettings.CurrentPlotType = plotType;
+    plotSurface_.onChanged = [this] {
+        if (!refreshPending_) {
+            refreshPending_ = true;
+            QMetaObject::invokeMethod(this, [this] { RefreshPicture(); }, Qt::QueuedConnection);
         }
     };
+    plotSurface_.onVisibility = [this](bool visible) { picPlot_->setVisible(visible); };
+    plotSurface_.Resize(picPlot_->width(), picPlot_->height());
+    OUTPUT::InstallPlotWindow(this);
+
+    updatePlot_ = [](int plotType, bool printing) { OUTPUT::UpdatePlot(static_cast<int16_t>(plotType), printing); };
     createDifference_ = [](DataSet&, DataSet&, DataSet&) { return false; };
 
     BuildMenus();
@@ -95,6 +106,19 @@ frmContour::frmContour(QWidget* parent)
     mnuVViewType(1)->setChecked(true);
     ResetMenus();
     SetTitle("");
+}
+
+frmContour::~frmContour() {
+    if (OUTPUT::InstalledPlotWindow() == this) {
+        OUTPUT::InstallPlotWindow(nullptr);
+    }
+    plotSurface_.onChanged = nullptr;
+    plotSurface_.onVisibility = nullptr;
+}
+
+void frmContour::RefreshPicture() {
+    refreshPending_ = false;
+    picPlot_->setPixmap(QPixmap::fromImage(plotSurface_.Image()));
 }
 
 size_t frmContour::CheckedIndex(int index, int first, int last) {
@@ -252,7 +276,7 @@ void frmContour::mnuECopy_Click() {
 }
 
 QImage frmContour::PlotImage() const {
-    return picPlot_->grab().toImage();
+    return plotSurface_.Image().copy();
 }
 
 void frmContour::mnuVDataset_Click(int index) {
@@ -352,6 +376,16 @@ void frmContour::picPlot_MouseDown(Qt::MouseButton button, const QPoint& positio
 }
 
 bool frmContour::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == picPlot_ && event->type() == QEvent::Resize) {
+        const QSize size = static_cast<QResizeEvent*>(event)->size();
+        if (size.width() != plotSurface_.Image().width() || size.height() != plotSurface_.Image().height()) {
+            plotSurface_.Resize(size.width(), size.height());
+            RefreshPicture();
+            if (isVisible()) {
+                RunCommand([&] { updatePlot_(0, false); });
+            }
+        }
+    }
     if (watched == picPlot_ && event->type() == QEvent::MouseButtonPress) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         RunCommand([&] { picPlot_MouseDown(mouse->button(), mouse->position().toPoint()); });

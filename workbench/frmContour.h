@@ -14,6 +14,8 @@
 #include "engine/MainWindowLink.h"
 #include "workbench/CommonDialog.h"
 #include "workbench/MMain.h"
+#include "workbench/OUTPUT.h"
+#include "platform/qt/ImageSurface.h"
 
 // Plot codes of the plot-type menu items: index 0 to 6 give 1 to 7, 7 gives 11, 8 gives 12, 9 gives 10.
 // Any other index raises 9.
@@ -23,8 +25,9 @@ int PlotCodeOfMenuIndex(int menuIndex);
 int MenuIndexOfPlotCode(int plotCode);
 
 // The main window: the plot picture between the menus and the status bar. It is also the engine's window
-// (status texts, menu resets) and owns the common dialog of the file chooser.
-class frmContour : public QMainWindow, public MainWindowLink {
+// (status texts, menu resets, the plot picture), the plots' window (title, copy) and owns the common dialog
+// of the file chooser. The picture is an image of picPlot's size that the plots and the mesh draw on.
+class frmContour : public QMainWindow, public MainWindowLink, public OUTPUT::PlotWindow {
     Q_OBJECT
 
   public:
@@ -32,6 +35,7 @@ class frmContour : public QMainWindow, public MainWindowLink {
     static constexpr int PlotTypeItems = 10;
 
     explicit frmContour(QWidget* parent = nullptr);
+    ~frmContour() override;
 
     // Edit > Copy: the plot picture to the clipboard as a picture; errors are ignored.
     void mnuECopy_Click();
@@ -40,10 +44,11 @@ class frmContour : public QMainWindow, public MainWindowLink {
     // Sets the text of the status panel "status", "xvalue", "yvalue" or "zvalue"; any other key does nothing.
     void SetStatusText(const std::string& panelKey, const std::string& text) override;
     // Caption: application title, version, " - [" name "]"; an empty name shows as "Untitled".
-    void SetTitle(const std::string& name);
+    void SetTitle(const std::string& name) override;
+    void CopyPicture() override { mnuECopy_Click(); }
     // Enables the commands that need a loaded current slot, both slots or a slice file.
     void ResetMenus() override;
-    platform::DrawingSurface* PlotPicture() override { return nullptr; }
+    platform::DrawingSurface* PlotPicture() override { return &plotSurface_; }
     std::string ExtendText(int) override { return ""; }
 
     // Ticks and draws the plot type of the setting CurrentPlotType (start-up).
@@ -58,8 +63,7 @@ class frmContour : public QMainWindow, public MainWindowLink {
     // The right button pops up the View menu at `position` (picture pixels); other buttons do nothing.
     void picPlot_MouseDown(Qt::MouseButton button, const QPoint& position);
 
-    // What a redraw does: UpdatePlot(plot type, printing). Until the plots are drawn, a redraw records the
-    // plot type it was given, as UpdatePlot's first step does.
+    // What a redraw does: UpdatePlot(plot type, printing), unless a test puts its own recorder in.
     using PlotUpdater = std::function<void(int plotType, bool printing)>;
     void SetPlotUpdater(PlotUpdater updater) { updatePlot_ = std::move(updater); }
     // How View > Difference fills slot 3 (CreateDifferenceDataSet: minuend, subtrahend, result); returns
@@ -94,7 +98,12 @@ class frmContour : public QMainWindow, public MainWindowLink {
     void BuildMenus();
     void BuildStatusBar();
 
+    // Shows the drawn picture in picPlot; runs once after a batch of drawing.
+    void RefreshPicture();
+
     QLabel* picPlot_;
+    mutable platform::ImageSurface plotSurface_;
+    bool refreshPending_ = false;
     QMenu* mnuView_ = nullptr;
     std::array<QAction*, 4> datasetItems_{};   // 1 To 3
     std::array<QAction*, 3> viewTypeItems_{};  // 1 To 2

@@ -172,7 +172,8 @@ TEST_F(MainWindow_, TheEngineResetsTheMenusThroughItsLink) {
     EXPECT_TRUE(Enabled("mnuFSave"));
     MainWindow().SetStatusText("status", "Finding contours...50%");
     EXPECT_EQ(window->findChild<QLabel*>("status")->text(), "Finding contours...50%");
-    EXPECT_EQ(MainWindow().PlotPicture(), nullptr);
+    EXPECT_EQ(MainWindow().PlotPicture(), window->PlotPicture());
+    EXPECT_NE(MainWindow().PlotPicture(), nullptr);
     InstallMainWindow(nullptr);
 }
 
