@@ -5,9 +5,11 @@
 // three dataset slots. Tables are allocated from 0 and filled from 1 unless said otherwise.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 #include "platform/Tables.h"
 #include "platform/Variant.h"
@@ -94,13 +96,33 @@ struct IsoSegment {
 // A four-dimensional table that stores only the elements that were written: the contour segments and
 // perimeter crossings are few against the size of their index space (triangles x levels x sides x
 // channels). An element never written reads as the default value (all zero, or empty).
+//
+// Elements live in one pool, chained per bucket of the first two indices: a reader that walks the first two
+// indices and asks for the rest finds each element among the few of its bucket. Buckets are numbered with
+// the second index major and their heads grow up to the highest bucket written, so a table that stays empty
+// costs nothing and one whose second index is filled from the low end (perimeter positions, levels) costs
+// only what it uses.
 template <class T>
 class SparseTable4 {
-public:
+  public:
     void ReDim(std::array<int, 4> upper) {
+        uint64_t inner = 1;
+        for (size_t n = 0; n < 4; ++n) {
+            if (upper[n] < -1) {
+                platform::Raise(platform::ErrorNumber::SubscriptOutOfRange);
+            }
+            if (n >= 2) {
+                inner *= static_cast<uint64_t>(upper[n]) + 1;
+            }
+        }
+        if (inner > UINT32_MAX) {
+            platform::Raise(platform::ErrorNumber::Overflow);
+        }
         upper_ = upper;
         allocated_ = true;
-        elements_.clear();
+        heads_.clear();
+        heads_.shrink_to_fit();
+        entries_.clear();
     }
     void Erase() { *this = SparseTable4(); }
     bool IsAllocated() const { return allocated_; }
@@ -112,37 +134,101 @@ public:
     }
     const T& Get(int a, int b, int c, int d) const {
         static const T empty{};
-        const auto found = elements_.find(Key(a, b, c, d));
-        return found == elements_.end() ? empty : found->second;
+        const Index index = Locate(a, b, c, d);
+        if (index.bucket >= heads_.size()) {
+            return empty;
+        }
+        for (uint32_t e = heads_[index.bucket]; e != None; e = entries_[e].next) {
+            if (entries_[e].inner == index.inner) {
+                return entries_[e].value;
+            }
+        }
+        return empty;
     }
-    void Set(int a, int b, int c, int d, T value) { elements_[Key(a, b, c, d)] = std::move(value); }
-    size_t StoredCount() const { return elements_.size(); }
-    bool operator==(const SparseTable4&) const = default;
+    void Set(int a, int b, int c, int d, T value) {
+        const Index index = Locate(a, b, c, d);
+        if (index.bucket >= heads_.size()) {
+            heads_.resize(index.bucket + 1, None);
+        }
+        for (uint32_t e = heads_[index.bucket]; e != None; e = entries_[e].next) {
+            if (entries_[e].inner == index.inner) {
+                entries_[e].value = std::move(value);
+                return;
+            }
+        }
+        if (entries_.size() >= None) {
+            platform::Raise(platform::ErrorNumber::Overflow);
+        }
+        entries_.push_back(Entry{index.inner, heads_[index.bucket], std::move(value)});
+        heads_[index.bucket] = static_cast<uint32_t>(entries_.size() - 1);
+    }
+    size_t StoredCount() const { return entries_.size(); }
 
-private:
-    uint64_t Key(int a, int b, int c, int d) const {
+    // Same bounds and the same value at every index, however the elements were written.
+    bool operator==(const SparseTable4& other) const {
+        if (allocated_ != other.allocated_ || upper_ != other.upper_) {
+            return false;
+        }
+        return Covers(other) && other.Covers(*this);
+    }
+
+  private:
+    static constexpr uint32_t None = UINT32_MAX;
+    struct Index {
+        size_t bucket;
+        uint32_t inner;
+    };
+    struct Entry {
+        uint32_t inner;  // the last two indices
+        uint32_t next;   // the next element of the same bucket, None at the end
+        T value;
+    };
+
+    Index Locate(int a, int b, int c, int d) const {
         const std::array<int, 4> index{a, b, c, d};
-        uint64_t key = 0;
         for (size_t n = 0; n < 4; ++n) {
             if (!allocated_ || index[n] < 0 || index[n] > upper_[n]) {
                 platform::Raise(platform::ErrorNumber::SubscriptOutOfRange);
             }
-            key = key * (static_cast<uint64_t>(upper_[n]) + 1) + static_cast<uint64_t>(index[n]);
         }
-        return key;
+        const size_t bucket =
+            static_cast<size_t>(b) * (static_cast<size_t>(upper_[0]) + 1) + static_cast<size_t>(a);
+        const uint32_t inner =
+            static_cast<uint32_t>(c) * (static_cast<uint32_t>(upper_[3]) + 1) + static_cast<uint32_t>(d);
+        return Index{bucket, inner};
+    }
+    // Every element stored here reads the same in `other`.
+    bool Covers(const SparseTable4& other) const {
+        const size_t inners = static_cast<size_t>(upper_[3]) + 1;
+        const size_t firsts = static_cast<size_t>(upper_[0]) + 1;
+        for (size_t bucket = 0; bucket < heads_.size(); ++bucket) {
+            for (uint32_t e = heads_[bucket]; e != None; e = entries_[e].next) {
+                const Entry& entry = entries_[e];
+                const auto a = static_cast<int>(bucket % firsts);
+                const auto b = static_cast<int>(bucket / firsts);
+                const auto c = static_cast<int>(entry.inner / inners);
+                const auto d = static_cast<int>(entry.inner % inners);
+                if (!(other.Get(a, b, c, d) == entry.value)) {
+                    return false;
+                }
+            }
+        }
+        return true;
     }
 
     std::array<int, 4> upper_{-1, -1, -1, -1};
     bool allocated_ = false;
-    std::unordered_map<uint64_t, T> elements_;
+    std::vector<uint32_t> heads_;  // first element of bucket b x (upper a + 1) + a, None when it has none
+    std::deque<Entry> entries_;    // grows by blocks: no copy of the whole pool as it grows
 };
 
 // The triangulation of a dataset.
 struct MapInfo {
-    Table2<double> Triangles;      // (0 To NumTriangles, 0 To 3): point numbers of vertices 1..3
-    Table2<EdgeLink> EdgeLinks;    // (0 To NumTriangles, 0 To 3): side 1 joins vertices 1-2, 2 joins 2-3, 3 joins 3-1
-    Table<MapEdge> Edges;          // (1 To 3 x NumTriangles), in the order first met
-    Table<MapPoint> Points;        // (0 To NumPoints)
+    Table2<double> Triangles;  // (0 To NumTriangles, 0 To 3): point numbers of vertices 1..3
+    Table2<EdgeLink>
+        EdgeLinks;         // (0 To NumTriangles, 0 To 3): side 1 joins vertices 1-2, 2 joins 2-3, 3 joins 3-1
+    Table<MapEdge> Edges;  // (1 To 3 x NumTriangles), in the order first met
+    Table<MapPoint> Points;  // (0 To NumPoints)
     int32_t NumTriangles = 0;
     int32_t NumPoints = 0;
     SparseTable4<Variant> PerimeterValues;  // (channel, perimeter position, level, 1 = FRH / 2 = RRH)
@@ -151,14 +237,14 @@ struct MapInfo {
 };
 
 struct ContourInfo {
-    SparseTable4<IsoSegment> Isolines;  // (triangle, level, side, channel)
+    SparseTable4<IsoSegment> Isolines;                       // (triangle, level, side, channel)
     std::array<ChannelInfo, NumChannels + 1> ContourValues;  // 1 To 7 used; Min, Max, Step
     SparseTable4<IsoSegment> OldIsolines;
 
     ChannelInfo& ContourValue(int channel) { return ContourValues.at(CheckedChannel(channel)); }
     const ChannelInfo& ContourValue(int channel) const { return ContourValues.at(CheckedChannel(channel)); }
 
-private:
+  private:
     static size_t CheckedChannel(int channel) {
         if (channel < 1 || channel > NumChannels) {
             platform::Raise(platform::ErrorNumber::SubscriptOutOfRange);
@@ -240,11 +326,11 @@ constexpr int DifferenceSlot = 3;
 
 // The three dataset slots, numbered 1 To 3; any other number raises 9 "Subscript out of range".
 class DataSetSlots {
-public:
+  public:
     DataSet& operator()(int slot) { return slots_.at(Checked(slot)); }
     const DataSet& operator()(int slot) const { return slots_.at(Checked(slot)); }
 
-private:
+  private:
     static size_t Checked(int slot) {
         if (slot < 1 || slot > NumDataSetSlots) {
             platform::Raise(platform::ErrorNumber::SubscriptOutOfRange);

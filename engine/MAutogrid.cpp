@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <exception>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +14,10 @@
 #include "platform/DrawingSurface.h"
 #include "platform/Error.h"
 #include "platform/UserInterface.h"
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace MAutogrid {
 
@@ -129,6 +135,48 @@ void Guarded(const std::string& procedure, Work&& work) {
         ShowFailure(procedure, error.what());
     }
 }
+
+// Storage for the insertion's large tables, which it reads at scattered places: in pages of 2 MiB where
+// the system offers them, so that a read seldom also misses the address translation.
+template <class T>
+struct LargePageAllocator {
+    using value_type = T;
+    static constexpr size_t PageBytes = size_t{2} << 20;
+
+    LargePageAllocator() = default;
+    template <class U>
+    LargePageAllocator(const LargePageAllocator<U>&) {}
+
+    T* allocate(size_t count) {
+        const size_t bytes = count * sizeof(T);
+        if (bytes < PageBytes) {
+            return static_cast<T*>(::operator new (bytes, std::align_val_t{alignof(T)}));
+        }
+        const size_t rounded = (bytes + PageBytes - 1) / PageBytes * PageBytes;
+        void* memory = std::aligned_alloc(PageBytes, rounded);
+        if (memory == nullptr) {
+            throw std::bad_alloc();
+        }
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+        madvise(memory, rounded, MADV_HUGEPAGE);
+#endif
+        return static_cast<T*>(memory);
+    }
+    void deallocate(T* memory, size_t count) {
+        if (count * sizeof(T) < PageBytes) {
+            ::operator delete (memory, std::align_val_t{alignof(T)});
+        } else {
+            std::free(memory);
+        }
+    }
+    template <class U>
+    bool operator==(const LargePageAllocator<U>&) const {
+        return true;
+    }
+};
+
+template <class T>
+using LargeVector = std::vector<T, LargePageAllocator<T>>;
 
 bool HasVertex(const Table2<int32_t>& vertices, int32_t row, int32_t vertex) {
     return vertices(row, 1) == vertex || vertices(row, 2) == vertex || vertices(row, 3) == vertex;
@@ -479,8 +527,7 @@ class FastMesh {
           vertices_(&triangleVertices.at(0, 0)),
           xy_(2 * (static_cast<size_t>(pointCount) + 4)),
           slots_(rows_),
-          vertexRow_(static_cast<size_t>(pointCount) + 4, 1),
-          freeSlots_(rows_ + 2) {
+          freeSlots_(4 * static_cast<size_t>(pointCount) + 1) {
         for (int32_t i = 0; i <= n_ + 3; ++i) {
             xy_[2 * static_cast<size_t>(i)] = workPoints.at(i, 1);
             xy_[2 * static_cast<size_t>(i) + 1] = workPoints.at(i, 2);
@@ -489,7 +536,7 @@ class FastMesh {
         for (int32_t size = 1; grids_.empty() || 2 * static_cast<int64_t>(size) * size <= pointCount;
              size *= 2) {
             grids_.push_back(
-                {size, std::vector<int32_t>(static_cast<size_t>(size) * static_cast<size_t>(size), 0)});
+                {size, LargeVector<int32_t>(static_cast<size_t>(size) * static_cast<size_t>(size), 0)});
         }
     }
 
@@ -512,28 +559,13 @@ class FastMesh {
         triangleCount = 1;
         freeTop_ = 2;
 
-        for (int32_t i = 1; i <= n_; ++i) {
-            const double x = X(i);
-            const double y = Y(i);
-            bool inserted = false;
-            if (!degraded_ && Gather(x, y, triangleCount)) {
-                BuildEdgeList();
-                if (IsProperStar()) {
-                    Commit(i, x, y, true, triangleCount);
-                    inserted = true;
-                }
-            }
-            if (!inserted) {
-#ifdef MESHSPEED_STATS
-                ++statScans;
-#endif
-                Scan(x, y, triangleCount);
-                BuildEdgeList();
-                const bool proper = !degraded_ && IsProperStar();
-                Commit(i, x, y, proper, triangleCount);
-                degraded_ = degraded_ || !proper;
-            }
+        try {
+            InsertPoints(triangleCount);
+        } catch (...) {
+            WriteRows();
+            throw;
         }
+        WriteRows();
 
         for (int32_t k = 1; k <= triangleCount; ++k) {
             int32_t* row = Row(k);
@@ -545,10 +577,54 @@ class FastMesh {
         return !degraded_;
     }
 
+    void InsertPoints(int32_t& triangleCount) {
+        for (int32_t i = 1; i <= n_; ++i) {
+            const double x = X(i);
+            const double y = Y(i);
+            // The points come in no order in the plane, so the grid cell and the first row of the walk of
+            // the next points are fetched while this one goes in.
+            if (i + 2 <= n_) {
+                __builtin_prefetch(&grids_.back().lastRow[CellOf(grids_.back(), X(i + 2), Y(i + 2))]);
+            }
+            if (i + 1 <= n_) {
+                __builtin_prefetch(&slots_[static_cast<size_t>(StartRow(X(i + 1), Y(i + 1)))]);
+            }
+            bool inserted = false;
+            if (!degraded_ && Gather(x, y, triangleCount)) {
+                BuildEdgeList();
+                if (IsProperStar()) {
+                    Commit(i, x, y, true, triangleCount);
+                    inserted = true;
+                }
+            }
+            if (!inserted) {
+                Scan(x, y, triangleCount);
+                BuildEdgeList();
+                const bool proper = !degraded_ && IsProperStar();
+                Commit(i, x, y, proper, triangleCount);
+                degraded_ = degraded_ || !proper;
+            }
+        }
+    }
+
+    // The rows the insertion wrote, into the triangle table: written there as they change, each would cost
+    // a fetch of one more line of scattered memory per new triangle.
+    void WriteRows() {
+        for (size_t k = 0; k < slots_.size(); ++k) {
+            const Slot& slot = slots_[k];
+            if (slot.v[0] != 0) {
+                int32_t* row = Row(static_cast<int32_t>(k));
+                row[1] = slot.v[0];
+                row[2] = slot.v[1];
+                row[3] = slot.v[2];
+            }
+        }
+    }
+
     // The circle table as the step-by-step trimming reads it.
     Table2<double> CircleTable(int32_t highestRow) const {
         Table2<double> table(0, highestRow, 0, 3);
-        for (int32_t k = 0; k <= highestRow && static_cast<size_t>(k) < rows_; ++k) {
+        for (int32_t k = 0; k <= highestRow && static_cast<size_t>(k) < slots_.size(); ++k) {
             for (int c = 0; c < 3; ++c) {
                 table.at(k, c + 1) = slots_[static_cast<size_t>(k)].circle[c];
             }
@@ -671,8 +747,12 @@ class FastMesh {
         int32_t inCavity = 0;  // stamp of the last cavity that took it
     };
 
-    int32_t* Across(int32_t k) { return slots_[static_cast<size_t>(k)].across; }
-    const int32_t* Across(int32_t k) const { return slots_[static_cast<size_t>(k)].across; }
+    int32_t* Across(int32_t k) {
+        return slots_[static_cast<size_t>(k)].across;
+    }
+    const int32_t* Across(int32_t k) const {
+        return slots_[static_cast<size_t>(k)].across;
+    }
 
     struct BoundarySide {
         int32_t a;
@@ -680,10 +760,18 @@ class FastMesh {
         int32_t outside;  // the row across, -1 at the super-triangle's own sides
     };
 
-    int32_t* Row(int32_t k) { return vertices_ + 4 * static_cast<ptrdiff_t>(k); }
-    const int32_t* Row(int32_t k) const { return vertices_ + 4 * static_cast<ptrdiff_t>(k); }
-    double X(int32_t v) const { return xy_[2 * static_cast<size_t>(v)]; }
-    double Y(int32_t v) const { return xy_[2 * static_cast<size_t>(v) + 1]; }
+    int32_t* Row(int32_t k) {
+        return vertices_ + 4 * static_cast<ptrdiff_t>(k);
+    }
+    const int32_t* Row(int32_t k) const {
+        return vertices_ + 4 * static_cast<ptrdiff_t>(k);
+    }
+    double X(int32_t v) const {
+        return xy_[2 * static_cast<size_t>(v)];
+    }
+    double Y(int32_t v) const {
+        return xy_[2 * static_cast<size_t>(v) + 1];
+    }
     double CheckedX(int32_t v) const {
         CheckVertex(v);
         return X(v);
@@ -698,7 +786,9 @@ class FastMesh {
         }
     }
     // A row the trimming's edge search would accept: in use, not trimmed, not touching the super-triangle.
-    bool IsSearchable(int32_t k) const { return k >= 1 && Row(k)[1] >= 0 && Row(k)[1] <= n_; }
+    bool IsSearchable(int32_t k) const {
+        return k >= 1 && Row(k)[1] >= 0 && Row(k)[1] <= n_;
+    }
     double InCircleOf(int32_t t, double x, double y) const {
         const double* circle = slots_[static_cast<size_t>(t)].circle;
         return InCircle(circle[0], circle[1], circle[2], x, y);
@@ -706,7 +796,7 @@ class FastMesh {
 
     struct Grid {
         int32_t size;
-        std::vector<int32_t> lastPoint;  // per cell, 0 while no point is in
+        LargeVector<int32_t> lastRow;  // per cell, a row at the point inserted last there; 0 while none
     };
 
     static size_t CellOf(const Grid& grid, double x, double y) {
@@ -725,9 +815,9 @@ class FastMesh {
     // one, so the walk is short whatever the order of the points.
     int32_t StartRow(double x, double y) const {
         for (auto grid = grids_.rbegin(); grid != grids_.rend(); ++grid) {
-            const int32_t point = grid->lastPoint[CellOf(*grid, x, y)];
-            if (point != 0) {
-                return vertexRow_[static_cast<size_t>(point)];
+            const int32_t row = grid->lastRow[CellOf(*grid, x, y)];
+            if (row != 0) {
+                return row;
             }
         }
         return 1;
@@ -738,6 +828,11 @@ class FastMesh {
         int32_t t = StartRow(x, y);
         for (int32_t step = 0; step <= triangleCount + 8; ++step) {
             const Slot& slot = slots_[static_cast<size_t>(t)];
+            for (const int32_t neighbour : slot.across) {
+                if (neighbour >= 0) {
+                    __builtin_prefetch(&slots_[static_cast<size_t>(neighbour)]);
+                }
+            }
             const int32_t v[3] = {slot.v[0], slot.v[1], slot.v[2]};
             const double turn = Cross(X(v[0]), Y(v[0]), X(v[1]), Y(v[1]), X(v[2]), Y(v[2]));
             if (!(turn != 0)) {
@@ -753,9 +848,6 @@ class FastMesh {
                     break;
                 }
             }
-#ifdef MESHSPEED_STATS
-            ++statSteps;
-#endif
             if (next == t) {
                 return t;
             }
@@ -871,14 +963,25 @@ class FastMesh {
     }
 
     void Commit(int32_t i, double x, double y, bool proper, int32_t& triangleCount) {
+        // Only an insertion that was no proper star can leave the rows' stack out of step with the count;
+        // there the table bounds are those of the step-by-step insertion.
         for (const int32_t t : cavity_) {
+            if (freeTop_ < 1) {
+                platform::Raise(platform::ErrorNumber::SubscriptOutOfRange);
+            }
             --freeTop_;
             freeSlots_[static_cast<size_t>(freeTop_)] = t;
         }
         created_.clear();
         for (const auto& [e1, e2] : edges_) {
             const Circle circle = CircleThrough(x, y, X(e1), Y(e1), X(e2), Y(e2));
+            if (static_cast<size_t>(freeTop_) >= freeSlots_.size()) {
+                platform::Raise(platform::ErrorNumber::SubscriptOutOfRange);
+            }
             const int32_t slot = freeSlots_[static_cast<size_t>(freeTop_)];
+            if (static_cast<size_t>(slot) >= slots_.size()) {
+                slots_.resize(static_cast<size_t>(slot) + 1);
+            }
             Slot& stored = slots_[static_cast<size_t>(slot)];
             stored.circle[0] = circle.x;
             stored.circle[1] = circle.y;
@@ -886,10 +989,6 @@ class FastMesh {
             stored.v[0] = e1;
             stored.v[1] = e2;
             stored.v[2] = i;
-            int32_t* row = Row(slot);
-            row[1] = e1;
-            row[2] = e2;
-            row[3] = i;
             ++freeTop_;
             created_.push_back(slot);
         }
@@ -925,27 +1024,18 @@ class FastMesh {
                     sides[1] = created_[other];
                 }
             }
-            vertexRow_[static_cast<size_t>(e1)] = slot;
-            vertexRow_[static_cast<size_t>(e2)] = slot;
-            vertexRow_[static_cast<size_t>(i)] = slot;
         }
+        // Any row of the new point will do: a row is reused only inside a later cavity, which keeps it near.
         for (Grid& grid : grids_) {
-            grid.lastPoint[CellOf(grid, x, y)] = i;
+            grid.lastRow[CellOf(grid, x, y)] = created_.back();
         }
     }
 
-#ifdef MESHSPEED_STATS
-  public:
-    mutable long statSteps = 0, statScans = 0;
-    ~FastMesh() { fprintf(stderr, "n=%d steps/pt=%.2f scans=%ld\n", n_, double(statSteps) / n_, statScans); }
-  private:
-#endif
     int32_t n_;
     size_t rows_;  // triangle rows 0..2N + 1
     int32_t* vertices_;
-    std::vector<double> xy_;
-    std::vector<Slot> slots_;
-    std::vector<int32_t> vertexRow_;
+    LargeVector<double> xy_;
+    LargeVector<Slot> slots_;
     std::vector<int32_t> freeSlots_;
     int32_t freeTop_ = 2;
     int32_t stamp_ = 0;

@@ -106,7 +106,9 @@ void Literal(MapInfo& map) {
 }
 
 // The tables are as the fast path needs them: right bounds, whole vertex numbers in a compact range.
-bool FitsFastPath(const MapInfo& map, int32_t& lowestVertex, int32_t& highestVertex) {
+// Vertices receives the vertex numbers, side (t, s) at 3 (t - 1) + s - 1.
+bool FitsFastPath(const MapInfo& map, std::vector<int32_t>& vertices, int32_t& lowestVertex,
+                  int32_t& highestVertex) {
     const int32_t triangles = map.NumTriangles;
     if (triangles < 1 || triangles > INT32_MAX / 3) {
         return false;
@@ -118,6 +120,7 @@ bool FitsFastPath(const MapInfo& map, int32_t& lowestVertex, int32_t& highestVer
     if (!fits(map.Triangles) || !fits(map.EdgeLinks)) {
         return false;
     }
+    vertices.resize(3 * static_cast<size_t>(triangles));
     int64_t lowest = INT64_MAX;
     int64_t highest = INT64_MIN;
     for (int32_t t = 1; t <= triangles; ++t) {
@@ -129,6 +132,8 @@ bool FitsFastPath(const MapInfo& map, int32_t& lowestVertex, int32_t& highestVer
             const auto vertex = static_cast<int64_t>(stored);
             lowest = vertex < lowest ? vertex : lowest;
             highest = vertex > highest ? vertex : highest;
+            vertices[3 * static_cast<size_t>(t - 1) + static_cast<size_t>(s - 1)] =
+                static_cast<int32_t>(vertex);
         }
     }
     // Vertex numbers are point numbers; a range far beyond the sides' count is not a mesh of this program.
@@ -140,73 +145,86 @@ bool FitsFastPath(const MapInfo& map, int32_t& lowestVertex, int32_t& highestVer
     return true;
 }
 
-// Every side meets its edge through a list per lower vertex of (higher vertex, first side) entries, so the
-// search the edge numbering needs is over the few edges of one vertex instead of over all edges.
-void Fast(MapInfo& map, int32_t lowestVertex, int32_t highestVertex) {
+// How many sides ahead the passes below ask for the memory they will read: the triangles' vertices are
+// scattered over the point numbers, so nearly every look-up would otherwise wait for main memory.
+constexpr size_t LookAhead = 16;
+
+template <class T>
+inline void Prefetch(const T* address) {
+    __builtin_prefetch(static_cast<const void*>(address));
+}
+
+// Every side meets its edge through a list per lower vertex of its distinct edges, so the search the edge
+// numbering needs is over the few edges of one vertex instead of over all edges. An edge's entry also
+// keeps the two highest distinct triangles on it: the neighbour across a side is the highest-numbered
+// other triangle with the same edge.
+void Fast(MapInfo& map, std::vector<int32_t>& vertices, int32_t lowestVertex, int32_t highestVertex) {
     const int32_t triangles = map.NumTriangles;
     const size_t sides = 3 * static_cast<size_t>(triangles);
-    std::vector<int32_t> first(sides), second(sides);  // side (t, s) at 3 (t - 1) + s - 1
-    for (int32_t t = 1; t <= triangles; ++t) {
-        const int32_t v[3] = {VertexNumber(map.Triangles.at(t, 1)), VertexNumber(map.Triangles.at(t, 2)),
-                              VertexNumber(map.Triangles.at(t, 3))};
-        for (int s = 0; s < 3; ++s) {
-            const size_t side = 3 * static_cast<size_t>(t - 1) + static_cast<size_t>(s);
-            first[side] = v[s];
-            second[side] = v[(s + 1) % 3];
-        }
-    }
-
-    const size_t vertexSpan = static_cast<size_t>(highestVertex - lowestVertex) + 1;
-    std::vector<int32_t> listStart(vertexSpan + 1, 0);
+    const auto endOf = [](size_t side) { return side % 3 == 2 ? side - 2 : side + 1; };
     const auto lower = [&](size_t side) {
-        return static_cast<size_t>((first[side] < second[side] ? first[side] : second[side]) - lowestVertex);
+        const int32_t a = vertices[side];
+        const int32_t b = vertices[endOf(side)];
+        return static_cast<size_t>((a < b ? a : b) - lowestVertex);
     };
-    const auto higher = [&](size_t side) { return first[side] < second[side] ? second[side] : first[side]; };
+
+    struct VertexList {
+        int32_t start = 0;  // the vertex's first entry
+        int32_t fill = 0;   // one past its last entry in use
+    };
+    struct EdgeEntry {
+        int32_t higher;       // the edge's other vertex
+        int32_t edge;         // its number in Edges
+        int32_t highest;      // the highest triangle on it
+        int32_t nextHighest;  // the next highest, 0 while none
+    };
+    const size_t vertexSpan = static_cast<size_t>(highestVertex - lowestVertex) + 1;
+    std::vector<VertexList> lists(vertexSpan + 1);
     for (size_t side = 0; side < sides; ++side) {
-        ++listStart[lower(side) + 1];
+        if (side + LookAhead < sides) {
+            Prefetch(&lists[lower(side + LookAhead) + 1]);
+        }
+        ++lists[lower(side) + 1].start;
     }
     for (size_t v = 0; v < vertexSpan; ++v) {
-        listStart[v + 1] += listStart[v];
+        lists[v + 1].start += lists[v].start;
+        lists[v].fill = lists[v].start;
     }
-    // Entries of a vertex: the higher vertex and the edge number of every distinct edge met so far.
-    std::vector<int32_t> listFill(listStart.begin(), listStart.end() - 1);
-    std::vector<int32_t> entryVertex(sides), entryEdge(sides);
-    std::vector<int32_t> edgeOfSide(sides);
 
+    std::vector<EdgeEntry> entries(sides);
+    std::vector<int32_t> entryOfSide(sides);
     map.Edges.ReDim(1, 3 * triangles);
     int32_t nextEdge = 1;
     for (size_t side = 0; side < sides; ++side) {
-        const size_t v = lower(side);
-        const int32_t other = higher(side);
-        int32_t edge = 0;
-        for (int32_t entry = listStart[v]; entry < listFill[v]; ++entry) {
-            if (entryVertex[static_cast<size_t>(entry)] == other) {
-                edge = entryEdge[static_cast<size_t>(entry)];
-                break;
-            }
+        if (side + 2 * LookAhead < sides) {
+            Prefetch(&lists[lower(side + 2 * LookAhead)]);
         }
-        if (edge == 0) {
-            edge = nextEdge++;
-            map.Edges.at(edge) = MapEdge{first[side], second[side]};
-            const auto entry = static_cast<size_t>(listFill[v]++);
-            entryVertex[entry] = other;
-            entryEdge[entry] = edge;
+        if (side + LookAhead < sides) {
+            Prefetch(&entries[static_cast<size_t>(lists[lower(side + LookAhead)].start)]);
         }
-        edgeOfSide[side] = edge;
-    }
-
-    // The neighbour across a side is the highest-numbered other triangle with the same edge: keep the two
-    // highest distinct triangles of every edge.
-    const auto edgeCount = static_cast<size_t>(nextEdge);
-    std::vector<int32_t> highest(edgeCount, 0), nextHighest(edgeCount, 0);
-    for (size_t side = 0; side < sides; ++side) {
-        const auto edge = static_cast<size_t>(edgeOfSide[side]);
+        const int32_t a = vertices[side];
+        const int32_t b = vertices[endOf(side)];
+        const int32_t other = a < b ? b : a;
         const auto t = static_cast<int32_t>(side / 3 + 1);
-        if (highest[edge] != t) {
-            nextHighest[edge] = highest[edge];
-            highest[edge] = t;
+        VertexList& list = lists[lower(side)];
+        int32_t found = list.start;
+        while (found < list.fill && entries[static_cast<size_t>(found)].higher != other) {
+            ++found;
         }
+        EdgeEntry& entry = entries[static_cast<size_t>(found)];
+        if (found == list.fill) {
+            ++list.fill;
+            entry = EdgeEntry{other, nextEdge, t, 0};
+            map.Edges.at(nextEdge) = MapEdge{a, b};
+            ++nextEdge;
+        } else if (entry.highest != t) {
+            entry.nextHighest = entry.highest;
+            entry.highest = t;
+        }
+        entryOfSide[side] = found;
     }
+    std::vector<VertexList>().swap(lists);
+    std::vector<int32_t>().swap(vertices);
 
     Progress progress;
     int64_t shownPercent = -1;
@@ -225,18 +243,17 @@ void Fast(MapInfo& map, int32_t lowestVertex, int32_t highestVertex) {
         showPercent(SecondPassPercent(t, triangles));
         for (int32_t s = 1; s <= 3; ++s) {
             const size_t side = 3 * static_cast<size_t>(t - 1) + static_cast<size_t>(s - 1);
-            const auto edge = static_cast<size_t>(edgeOfSide[side]);
+            if (side + LookAhead < sides) {
+                Prefetch(&entries[static_cast<size_t>(entryOfSide[side + LookAhead])]);
+            }
+            const EdgeEntry& entry = entries[static_cast<size_t>(entryOfSide[side])];
             EdgeLink& link = map.EdgeLinks.at(t, s);
-            link.Edge = static_cast<int32_t>(edge);
-            const int32_t neighbour = highest[edge] != t ? highest[edge] : nextHighest[edge];
+            link.Edge = entry.edge;
+            const int32_t neighbour = entry.highest != t ? entry.highest : entry.nextHighest;
             if (neighbour != 0) {
                 link.Flag = neighbour;
             }
-        }
-    }
-    for (int32_t t = 1; t <= triangles; ++t) {
-        for (int32_t s = 1; s <= 3; ++s) {
-            const EdgeLink& link = map.EdgeLinks.at(t, s);
+            // The perimeter in the order of the sides: the sides on no other triangle.
             if (link.Flag == 0) {
                 map.PerimeterOrder.at(++position) = link.Edge;
             }
@@ -251,8 +268,9 @@ void ProcessMapData(MapInfo& map) {
     try {
         int32_t lowestVertex = 0;
         int32_t highestVertex = 0;
-        if (FitsFastPath(map, lowestVertex, highestVertex)) {
-            Fast(map, lowestVertex, highestVertex);
+        std::vector<int32_t> vertices;
+        if (FitsFastPath(map, vertices, lowestVertex, highestVertex)) {
+            Fast(map, vertices, lowestVertex, highestVertex);
         } else {
             Literal(map);
         }
@@ -301,7 +319,8 @@ int64_t LevelCount(double quotient, int64_t plus) {
 
 // n: the levels drawn as segments.
 int64_t DrawnLevels(const ChannelInfo& values) {
-    return LevelCount(platform::Divide(double(values.Max) - (double(values.Min) + LevelSlack), values.Step), 1);
+    return LevelCount(platform::Divide(double(values.Max) - (double(values.Min) + LevelSlack), values.Step),
+                      1);
 }
 
 // m: the levels given perimeter crossings.
@@ -317,12 +336,9 @@ float Level(const ChannelInfo& values, double k) {
     return platform::ToSingle(UnroundedLevel(values, k));
 }
 
-bool FitsSingle(double value) {
-    return std::fabs(value) <= double(std::numeric_limits<float>::max());
-}
-
 // The crossing of `level` with the edge from a to b, whose channel values are za and zb.
-inline bool Crossing(float za, float zb, const MapPoint& a, const MapPoint& b, float level, float& x, float& y) {
+inline bool Crossing(float za, float zb, const MapPoint& a, const MapPoint& b, float level, float& x,
+                     float& y) {
     if (!((level >= za && level <= zb) || (level >= zb && level <= za))) {
         return false;
     }
@@ -340,18 +356,39 @@ inline bool Crossing(float za, float zb, const MapPoint& a, const MapPoint& b, f
 
 // "Finding contours...<p>%" whenever p, a multiple of 5, moves on from the last one shown (0 at the start).
 class ContourProgress {
-public:
+  public:
     explicit ContourProgress(int32_t triangles) : triangles_(triangles) {}
     void Show(int32_t t, int32_t c) {
-        const double fraction = double(t) / (double(triangles_) * 7) + double(c - 1) / 7;
-        const double percent = std::floor(fraction * 100 / 5) * 5;
+        const double percent = Percent(t, c);
         if (percent != shown_) {
             shown_ = percent;
-            MainWindow().SetStatusText("status", "Finding contours..." + platform::PatternText(percent, "0") + "%");
+            MainWindow().SetStatusText("status",
+                                       "Finding contours..." + platform::PatternText(percent, "0") + "%");
         }
     }
+    // Shows the text of triangle t and returns the next triangle of channel c whose text can differ: every
+    // step of the percentage is monotone in t, so the ones between show the same text.
+    int32_t ShowAndSkip(int32_t t, int32_t c) {
+        Show(t, c);
+        const double percent = Percent(t, c);
+        int32_t low = t + 1;
+        int32_t high = triangles_ + 1;
+        while (low < high) {
+            const int32_t middle = low + (high - low) / 2;
+            if (Percent(middle, c) != percent) {
+                high = middle;
+            } else {
+                low = middle + 1;
+            }
+        }
+        return low;
+    }
 
-private:
+  private:
+    double Percent(int32_t t, int32_t c) const {
+        const double fraction = double(t) / (double(triangles_) * 7) + double(c - 1) / 7;
+        return std::floor(fraction * 100 / 5) * 5;
+    }
     int32_t triangles_;
     double shown_ = 0;
 };
@@ -363,27 +400,31 @@ void AllocateIsolines(DataSet& dataSet) {
 // Every vertex of triangles 1..NumTriangles is a whole point number inside Values and Points, and every
 // value of channels 1..7 at those points is a number: then each table access of the literal procedure is in
 // range, and a level meets a triangle exactly when it lies between the lowest and highest vertex value.
-bool FitsFastContours(const DataSet& dataSet) {
+// The vertices go to `vertices`, three per triangle from triangle 1.
+bool FitsFastContours(const DataSet& dataSet, std::vector<int32_t>& vertices) {
     const MapInfo& map = dataSet.Map;
     const int32_t triangles = map.NumTriangles;
     if (triangles < 1) {
         return triangles == 0;
     }
-    const Table2<double>& vertices = map.Triangles;
+    const Table2<double>& stored = map.Triangles;
     const Table2<float>& values = dataSet.Values;
-    if (!vertices.IsAllocated() || vertices.LowerBound(1) > 1 || vertices.UpperBound(1) < triangles ||
-        vertices.LowerBound(2) > 1 || vertices.UpperBound(2) < 3 || !values.IsAllocated() ||
+    if (!stored.IsAllocated() || stored.LowerBound(1) > 1 || stored.UpperBound(1) < triangles ||
+        stored.LowerBound(2) > 1 || stored.UpperBound(2) < 3 || !values.IsAllocated() ||
         values.LowerBound(1) > 1 || values.UpperBound(1) < NumChannels || !map.Points.IsAllocated()) {
         return false;
     }
     const double lowest = std::max(values.LowerBound(2), map.Points.LowerBound());
     const double highest = std::min(values.UpperBound(2), map.Points.UpperBound());
+    vertices.resize(3 * static_cast<size_t>(triangles));
     for (int32_t t = 1; t <= triangles; ++t) {
         for (int32_t s = 1; s <= 3; ++s) {
-            const double vertex = std::nearbyint(vertices.at(t, s));
+            const double vertex = std::nearbyint(stored.at(t, s));
             if (!(vertex >= lowest && vertex <= highest)) {
                 return false;
             }
+            vertices[3 * static_cast<size_t>(t - 1) + static_cast<size_t>(s - 1)] =
+                static_cast<int32_t>(vertex);
             for (int32_t c = 1; c <= NumChannels; ++c) {
                 if (std::isnan(values.at(c, static_cast<int32_t>(vertex)))) {
                     return false;
@@ -420,7 +461,7 @@ bool AnyLevelWithin(const ChannelInfo& values, int64_t first, int64_t last, floa
     return level >= low && level <= high;
 }
 
-void FastFindContours(DataSet& dataSet) {
+void FastFindContours(DataSet& dataSet, const std::vector<int32_t>& vertices) {
     MapInfo& map = dataSet.Map;
     SparseTable4<IsoSegment>& isolines = dataSet.Contours.Isolines;
     const int32_t triangles = map.NumTriangles;
@@ -429,31 +470,18 @@ void FastFindContours(DataSet& dataSet) {
     for (int32_t c = 1; c <= NumChannels; ++c) {
         const ChannelInfo& values = dataSet.Contours.ContourValue(c);
         const int64_t n = DrawnLevels(values);
-        // The literal loop computes every level for every triangle, so a level beyond the 32-bit range
-        // fails at the first triangle, once the levels below it have been stored there.
-        int64_t lastComputable = n;
-        if (n >= 1 && triangles >= 1 && !FitsSingle(UnroundedLevel(values, double(n)))) {
-            int64_t low = 1;
-            int64_t high = n;
-            while (low < high) {
-                const int64_t middle = low + (high - low) / 2;
-                if (FitsSingle(UnroundedLevel(values, double(middle)))) {
-                    low = middle + 1;
-                } else {
-                    high = middle;
-                }
-            }
-            lastComputable = low - 1;
-        }
-        const int64_t stored = std::min<int64_t>(lastComputable, MaxAutoLines);
+        // Levels lie between Min and Max, so each one fits a 32-bit float.
+        const int64_t stored = std::min<int64_t>(n, MaxAutoLines);
         levels.assign(static_cast<size_t>(std::max<int64_t>(stored, 0)) + 1, 0.0f);
         for (int64_t k = 1; k <= stored; ++k) {
             levels[static_cast<size_t>(k)] = Level(values, double(k));
         }
+        int32_t nextProgress = 1;
         for (int32_t t = 1; t <= triangles; ++t) {
-            progress.Show(t, c);
-            const int32_t v[3] = {PointNumber(map.Triangles.at(t, 1)), PointNumber(map.Triangles.at(t, 2)),
-                                  PointNumber(map.Triangles.at(t, 3))};
+            if (t == nextProgress) {
+                nextProgress = progress.ShowAndSkip(t, c);
+            }
+            const int32_t* v = &vertices[3 * static_cast<size_t>(t - 1)];
             const float z[3] = {dataSet.Values.at(c, v[0]), dataSet.Values.at(c, v[1]),
                                 dataSet.Values.at(c, v[2])};
             const MapPoint* p[3] = {&map.Points.at(v[0]), &map.Points.at(v[1]), &map.Points.at(v[2])};
@@ -475,11 +503,8 @@ void FastFindContours(DataSet& dataSet) {
                 }
             }
             // Any level between the triangle's lowest and highest value crosses two of its sides.
-            if (AnyLevelWithin(values, int64_t(MaxAutoLines) + 1, lastComputable, low, high)) {
+            if (AnyLevelWithin(values, int64_t(MaxAutoLines) + 1, n, low, high)) {
                 platform::Raise(platform::ErrorNumber::SubscriptOutOfRange);
-            }
-            if (lastComputable < n) {
-                platform::Raise(platform::ErrorNumber::Overflow);
             }
         }
     }
@@ -488,15 +513,17 @@ void FastFindContours(DataSet& dataSet) {
 
 }  // namespace
 
-bool GetEdgeCrossing(const DataSet& dataSet, int32_t a, int32_t b, int32_t c, float& x, float& y, float level) {
+bool GetEdgeCrossing(const DataSet& dataSet, int32_t a, int32_t b, int32_t c, float& x, float& y,
+                     float level) {
     return Crossing(dataSet.Values(c, a), dataSet.Values(c, b), dataSet.Map.Points(a), dataSet.Map.Points(b),
                     level, x, y);
 }
 
 void FindContours(DataSet& dataSet) {
     AllocateIsolines(dataSet);
-    if (FitsFastContours(dataSet)) {
-        FastFindContours(dataSet);
+    std::vector<int32_t> vertices;
+    if (FitsFastContours(dataSet, vertices)) {
+        FastFindContours(dataSet, vertices);
     } else {
         LiteralFindContours(dataSet);
     }
@@ -521,7 +548,8 @@ void LiteralFindContours(DataSet& dataSet) {
                     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
                     if (GetEdgeCrossing(dataSet, first, second, c, x1, y1, level) &&
                         GetEdgeCrossing(dataSet, second, third, c, x2, y2, level)) {
-                        dataSet.Contours.Isolines.Set(t, static_cast<int>(k), s, c, IsoSegment{y1, x1, y2, x2});
+                        dataSet.Contours.Isolines.Set(t, static_cast<int>(k), s, c,
+                                                      IsoSegment{y1, x1, y2, x2});
                     }
                 }
             }
@@ -554,15 +582,8 @@ void FindPerimeterValues(DataSet& dataSet) {
         for (int32_t c = 1; c <= NumChannels; ++c) {
             const ChannelInfo& values = dataSet.Contours.ContourValue(c);
             const int64_t m = CrossedLevels(values);
-            if (positions.empty()) {
-                // Nothing is stored, but every level is still formed: one beyond the 32-bit range fails.
-                if (m >= 1) {
-                    Level(values, double(m));  // the level farthest from Min
-                }
-                continue;
-            }
             // A level above MaxAutoLines fails at its first position, so the loop ends by then.
-            for (int64_t k = 1; k <= m; ++k) {
+            for (int64_t k = 1; k <= m && !positions.empty(); ++k) {
                 const float level = Level(values, double(k));
                 for (const int32_t pos : positions) {
                     const double edgeNumber = map.PerimeterOrder(pos).ToDouble();
@@ -601,7 +622,8 @@ void SetAutoContourValues(DataSet& dataSet, int32_t c) {
     // The data range rounded to the channel's display precision, back in stored units.
     const auto rounded = [&](float stored) {
         const float shown = platform::ToSingle(double(stored) * factor);
-        return platform::ToSingle(platform::Divide(platform::LeadingNumber(platform::PatternText(shown, format)), factor));
+        return platform::ToSingle(
+            platform::Divide(platform::LeadingNumber(platform::PatternText(shown, format)), factor));
     };
     ChannelInfo& levels = dataSet.Contours.ContourValue(c);
     levels.Min = rounded(low);

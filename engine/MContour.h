@@ -26,7 +26,8 @@ void LiteralProcessMapData(MapInfo& map);
 
 // Where `level` crosses the mesh edge from point a to point b of channel c: both ends count, and an edge
 // whose ends are equal reports its first point. x is FRH and y RRH (mm); left alone when there is none.
-bool GetEdgeCrossing(const DataSet& dataSet, int32_t a, int32_t b, int32_t c, float& x, float& y, float level);
+bool GetEdgeCrossing(const DataSet& dataSet, int32_t a, int32_t b, int32_t c, float& x, float& y,
+                     float level);
 
 // Isolines anew: segment (t, k, s, c) joins the crossings of level k on sides s and s + 1 (cyclically) of
 // triangle t, X = RRH and Y = FRH. Progress "Finding contours...<p>%" in the "status" panel, steps of 5.

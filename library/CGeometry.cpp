@@ -269,7 +269,8 @@ bool CGeometry::SelfTest_TransformPoint() {
     for (const Case& check : cases) {
         BuildTransformationMatrix(check.angles[0], check.angles[1], check.angles[2], matrix);
         double result[3] = {0, 0, 0};
-        TransformPoint(check.point[0], check.point[1], check.point[2], matrix, result[0], result[1], result[2]);
+        TransformPoint(check.point[0], check.point[1], check.point[2], matrix, result[0], result[1],
+                       result[2]);
         for (int axis = 0; axis < 3; ++axis) {
             const double miss = std::fabs(result[axis] - check.expected[axis]);
             if (check.exact[axis] ? miss != 0 : miss >= 0.001) {

@@ -139,7 +139,8 @@ void CImportColumnData::ImportUnchecked(std::string& asStatus) {
     }
     const int columnCount = static_cast<int>(names.size());
 
-    for (int line = 1; line <= firstValueRow_ - headerRow_ - 1; ++line) {
+    const int64_t linesToSkip = int64_t{firstValueRow_} - headerRow_ - 1;
+    for (int64_t line = 1; line <= linesToSkip; ++line) {
         file.ReadLine();
     }
 

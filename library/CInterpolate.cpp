@@ -1,6 +1,5 @@
 #include "library/CInterpolate.h"
 
-#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -18,13 +17,14 @@ namespace {
 constexpr int InvalidPropertyValue = 380;
 constexpr int ObjectVariableNotSet = 91;
 
-// A pivot at most this fraction of the largest magnitude its column had in the normal equations is
-// rounding noise left by points that do not determine every term.
-constexpr double NegligiblePivot = 1e-13;
+// A pivot (or a new polynomial's norm) at most this fraction of the magnitudes it was computed from is
+// rounding noise left by points that do not determine every term: in exact arithmetic it is 0. Such noise
+// stays below 1e-15; sound fits up to order 7 keep their pivots above 1e-11.
+constexpr double Negligible = 1e-14;
 
-[[noreturn]] void RaiseSingular() {
+[[noreturn]] void RaiseSingular(const char* member) {
     throw platform::Error(platform::ErrorNumber::DivisionByZero,
-                          std::string(LibraryTitle) + ".CInterpolate.TwoDPolynomialFit",
+                          std::string(LibraryTitle) + ".CInterpolate." + member,
                           platform::ErrorDescription(platform::ErrorNumber::DivisionByZero));
 }
 
@@ -35,8 +35,8 @@ CInterpolate::CInterpolate() : moUtils(std::make_shared<CMathUtils>()) {}
 double CInterpolate::OneDLinearInterpolate(EOutOfBoundsBehaviour aeOutOfBoundsBehaviour,
                                            const platform::Table<double>& arXVals,
                                            const platform::Table<double>& arYVals, double arX) {
-    return OneDLinearInterpolateWithBounds(aeOutOfBoundsBehaviour, arXVals, arYVals, arX, arXVals.LowerBound(),
-                                           arXVals.UpperBound());
+    return OneDLinearInterpolateWithBounds(aeOutOfBoundsBehaviour, arXVals, arYVals, arX,
+                                           arXVals.LowerBound(), arXVals.UpperBound());
 }
 
 double CInterpolate::OneDLinearInterpolateFromPoints(double arX1, double arX2, double arY1, double arY2,
@@ -55,7 +55,8 @@ double CInterpolate::OneDLinearInterpolateFromPoints(double arX1, double arX2, d
 }
 
 void CInterpolate::OneDPolynomialFit(const platform::Table<double>& arX, const platform::Table<double>& arY,
-                                     int32_t anFitOrder, platform::Table<double>& arCoeffs, double* arStdDev) {
+                                     int32_t anFitOrder, platform::Table<double>& arCoeffs,
+                                     double* arStdDev) {
     const int lower = arX.LowerBound();
     const int n = arX.UpperBound() - lower + 1;
     const int64_t terms = int64_t{anFitOrder} + 1;
@@ -92,13 +93,21 @@ void CInterpolate::OneDPolynomialFit(const platform::Table<double>& arX, const p
         const double beta = norm;
         const double a = alpha;
         double sumOfSquares = 0.0;
+        double termSquares = 0.0;
         for (int i = 1; i <= n; ++i) {
             const double q = Finite((x(i) - a) * P(i) - beta * previous(i));
+            termSquares = Finite(termSquares + (x(i) - a) * P(i) * (x(i) - a) * P(i) +
+                                 beta * previous(i) * beta * previous(i));
             previous(i) = P(i);
             P(i) = q;
             sumOfSquares = Finite(sumOfSquares + q * q);
         }
         norm = SquareRoot(sumOfSquares);
+        // Fewer distinct x values than coefficients: the new polynomial vanishes at every point, and what is
+        // left is rounding noise that would blow the coefficients up.
+        if (!(norm > Negligible * SquareRoot(termSquares))) {
+            RaiseSingular("OneDPolynomialFit");
+        }
         alpha = 0.0;
         b = 0.0;
         for (int i = 1; i <= n; ++i) {
@@ -155,7 +164,7 @@ void CInterpolate::TwoDPolynomialFit(const platform::Table<double>& arXData,
     }
     const int64_t termCount = (int64_t{K} + 1) * (int64_t{K} + 2) / 2;
     if (n < termCount) {
-        RaiseSingular();
+        RaiseSingular("TwoDPolynomialFit");
     }
     const int T = static_cast<int>(termCount);
 
@@ -229,15 +238,18 @@ void CInterpolate::TwoDPolynomialFit(const platform::Table<double>& arXData,
             A(r, c) = Sxy(row.b + column.b + 1, row.a + column.a + 1);
         }
     }
-    platform::Table<double> columnScale(1, T);
-    for (int c = 1; c <= T; ++c) {
-        for (int r = 1; r <= T; ++r) {
-            columnScale(c) = std::max(columnScale(c), std::fabs(A(r, c)));
-        }
+    // A pivot is measured against the root of the two diagonal elements of its row and column as the
+    // normal equations had them, which makes the measure blind to the scale of the data and of each term.
+    platform::Table<double> rootOfDiagonal(1, T);
+    std::vector<int> origin(static_cast<size_t>(T) + 1);
+    for (int r = 1; r <= T; ++r) {
+        rootOfDiagonal(r) = std::sqrt(A(r, r));
+        origin[static_cast<size_t>(r)] = r;
     }
     const auto checkPivot = [&](int k) {
-        if (!(std::fabs(A(k, k)) > NegligiblePivot * columnScale(k))) {
-            RaiseSingular();
+        const double scale = rootOfDiagonal(origin[static_cast<size_t>(k)]) * rootOfDiagonal(k);
+        if (!(std::fabs(A(k, k)) > Negligible * scale)) {
+            RaiseSingular("TwoDPolynomialFit");
         }
     };
 
@@ -258,6 +270,7 @@ void CInterpolate::TwoDPolynomialFit(const platform::Table<double>& arXData,
                 for (int c = k; c <= T + 1; ++c) {
                     std::swap(A(k, c), A(pivotRow, c));
                 }
+                std::swap(origin[static_cast<size_t>(k)], origin[static_cast<size_t>(pivotRow)]);
             }
             checkPivot(k);
             for (int r = k + 1; r <= T; ++r) {
@@ -293,7 +306,8 @@ void CInterpolate::TwoDPolynomialFit(const platform::Table<double>& arXData,
     }
 }
 
-double CInterpolate::TwoDPolynomialInterpolate(double arX, double arY, const platform::Table2<double>& arCoeffs) {
+double CInterpolate::TwoDPolynomialInterpolate(double arX, double arY,
+                                               const platform::Table2<double>& arCoeffs) {
     const int K = arCoeffs.UpperBound(1);
     if (K == 0) {
         return arCoeffs(0, 0);
@@ -444,9 +458,10 @@ bool CInterpolate::SelfTest_OneDLinearInterpolate() {
     CMathUtils mathUtils;
     for (const Case& check : cases) {
         const double result = OneDLinearInterpolate(check.behaviour, *check.table, values, check.x);
-        const bool equal = check.tolerance < 0
-                               ? mathUtils.NumbersAreEqual(result, check.expected, static_cast<int32_t>(-check.tolerance))
-                               : std::fabs(result - check.expected) <= check.tolerance;
+        const bool equal =
+            check.tolerance < 0
+                ? mathUtils.NumbersAreEqual(result, check.expected, static_cast<int32_t>(-check.tolerance))
+                : std::fabs(result - check.expected) <= check.tolerance;
         if (!equal) {
             return false;
         }

@@ -26,15 +26,16 @@ class CInterpolate : public Object {
 
     // Over the table's whole index range. The x values run strictly up or strictly down.
     double OneDLinearInterpolate(EOutOfBoundsBehaviour aeOutOfBoundsBehaviour,
-                                 const platform::Table<double>& arXVals, const platform::Table<double>& arYVals,
-                                 double arX);
+                                 const platform::Table<double>& arXVals,
+                                 const platform::Table<double>& arYVals, double arX);
     // y at `arXVal` on the line through the two points. Two points with the same x raise 380 "X values are
     // coincident", unless they are one point and `arXVal` is its x.
     double OneDLinearInterpolateFromPoints(double arX1, double arX2, double arY1, double arY2, double arXVal);
     // Least squares of order `anFitOrder`. `arCoeffs` gets indices 1 to the number of points, element i the
     // coefficient of x^(i - 1) (the elements beyond the order are 0). `arStdDev` takes the residuals'
     // standard deviation with divisor n - 1 whatever the order. `arY` must hold `arX`'s indices. More
-    // coefficients than points raise 9; the outputs change only when the fit succeeds.
+    // coefficients than points raise 9, fewer distinct x values than coefficients 11; the outputs change
+    // only when the fit succeeds.
     void OneDPolynomialFit(const platform::Table<double>& arX, const platform::Table<double>& arY,
                            int32_t anFitOrder, platform::Table<double>& arCoeffs, double* arStdDev = nullptr);
     // The sum of arCoeffs(i) x^(i - 1) for i = 1 to the upper bound; element 0 is not used.
@@ -65,7 +66,8 @@ class CInterpolate : public Object {
     void SelfTest_Main(std::vector<std::string>& failedTests);
 
   private:
-    double TwoDPolynomialRMSDeviation(const platform::Table<double>& xData, const platform::Table<double>& yData,
+    double TwoDPolynomialRMSDeviation(const platform::Table<double>& xData,
+                                      const platform::Table<double>& yData,
                                       const platform::Table<double>& zData,
                                       const platform::Table2<double>& coefficients);
 

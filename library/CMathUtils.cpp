@@ -74,17 +74,23 @@ bool CMathUtils::ArrayLocate(const platform::Table<double>& arXVals, double arX,
     } else if (arXVals(hi) <= arX && arX <= arXVals(lo)) {
         found = true;
     }
-    if (upwards && arX <= arXVals(lo + 1)) {
-        anIndex = lo;
-        return true;
+    if (upwards) {
+        // A table of one element has no second element to look at.
+        if (lo == hi) {
+            platform::Raise(platform::ErrorNumber::SubscriptOutOfRange);
+        }
+        if (arX <= arXVals(lo + 1)) {
+            anIndex = lo;
+            return true;
+        }
     }
-    const int passes = hi - lo + 1;
-    for (int pass = 0; pass < passes; ++pass) {
+    const int64_t passes = int64_t{hi} - lo + 1;
+    for (int64_t pass = 0; pass < passes; ++pass) {
         if (hi - lo <= 1) {
             anIndex = lo;
             break;
         }
-        const int mid = (hi + lo) / 2;
+        const int mid = static_cast<int>((int64_t{hi} + lo) / 2);
         if ((arX >= arXVals(mid)) == upwards) {
             lo = mid;
         } else {

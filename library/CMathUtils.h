@@ -111,7 +111,7 @@ void CMathUtils::CopyArray1D(platform::Table<double>& arTargetArray,
         return;
     }
     platform::Table<double> copy(avArraySource.LowerBound(), avArraySource.UpperBound());
-    for (int i = copy.LowerBound(); i <= copy.UpperBound(); ++i) {
+    for (int64_t i = copy.LowerBound(); i <= copy.UpperBound(); ++i) {
         copy(i) = detail::ElementNumber(avArraySource(i));
     }
     arTargetArray = std::move(copy);
@@ -126,8 +126,8 @@ void CMathUtils::CopyArray2D(platform::Table2<double>& arTargetArray,
     }
     platform::Table2<double> copy(avTableSource.LowerBound(1), avTableSource.UpperBound(1),
                                   avTableSource.LowerBound(2), avTableSource.UpperBound(2));
-    for (int i = copy.LowerBound(1); i <= copy.UpperBound(1); ++i) {
-        for (int j = copy.LowerBound(2); j <= copy.UpperBound(2); ++j) {
+    for (int64_t i = copy.LowerBound(1); i <= copy.UpperBound(1); ++i) {
+        for (int64_t j = copy.LowerBound(2); j <= copy.UpperBound(2); ++j) {
             copy(i, j) = detail::ElementNumber(avTableSource(i, j));
         }
     }
@@ -142,9 +142,9 @@ void CMathUtils::CopyArray3D(Table3<double>& arTargetArray, const Table3<T>& avT
     }
     Table3<double> copy(avTableSource.UpperBound(1), avTableSource.UpperBound(2),
                         avTableSource.UpperBound(3));
-    for (int i = 0; i <= copy.UpperBound(1); ++i) {
-        for (int j = 0; j <= copy.UpperBound(2); ++j) {
-            for (int k = 0; k <= copy.UpperBound(3); ++k) {
+    for (int64_t i = 0; i <= copy.UpperBound(1); ++i) {
+        for (int64_t j = 0; j <= copy.UpperBound(2); ++j) {
+            for (int64_t k = 0; k <= copy.UpperBound(3); ++k) {
                 copy(i, j, k) = detail::ElementNumber(avTableSource(i, j, k));
             }
         }
@@ -193,7 +193,7 @@ bool CMathUtils::ArraysAreEqualUnchecked(const platform::Table<T>& avArray1,
         avArray1.UpperBound() != avArray2.UpperBound()) {
         return false;
     }
-    for (int i = avArray1.LowerBound(); i <= avArray1.UpperBound(); ++i) {
+    for (int64_t i = avArray1.LowerBound(); i <= avArray1.UpperBound(); ++i) {
         if (!NumbersAreEqual(detail::ElementNumber(avArray1(i)), detail::ElementNumber(avArray2(i)),
                              anNDPs)) {
             return false;
@@ -218,8 +218,8 @@ bool CMathUtils::ArraysAreEqualUnchecked(const platform::Table2<T>& avArray1,
             return false;
         }
     }
-    for (int i = avArray1.LowerBound(1); i <= avArray1.UpperBound(1); ++i) {
-        for (int j = avArray1.LowerBound(2); j <= avArray1.UpperBound(2); ++j) {
+    for (int64_t i = avArray1.LowerBound(1); i <= avArray1.UpperBound(1); ++i) {
+        for (int64_t j = avArray1.LowerBound(2); j <= avArray1.UpperBound(2); ++j) {
             if (!NumbersAreEqual(detail::ElementNumber(avArray1(i, j)), detail::ElementNumber(avArray2(i, j)),
                                  anNDPs)) {
                 return false;
@@ -243,9 +243,9 @@ bool CMathUtils::ArraysAreEqualUnchecked(const Table3<T>& avArray1, const Table3
             return false;
         }
     }
-    for (int i = 0; i <= avArray1.UpperBound(1); ++i) {
-        for (int j = 0; j <= avArray1.UpperBound(2); ++j) {
-            for (int k = 0; k <= avArray1.UpperBound(3); ++k) {
+    for (int64_t i = 0; i <= avArray1.UpperBound(1); ++i) {
+        for (int64_t j = 0; j <= avArray1.UpperBound(2); ++j) {
+            for (int64_t k = 0; k <= avArray1.UpperBound(3); ++k) {
                 if (!NumbersAreEqual(detail::ElementNumber(avArray1(i, j, k)),
                                      detail::ElementNumber(avArray2(i, j, k)), anNDPs)) {
                     return false;
@@ -262,7 +262,7 @@ bool CMathUtils::ArrayIsMonotonic1D(const platform::Table<T>& avArray, EMonotoni
     if (!avArray.IsAllocated()) {
         return true;
     }
-    for (int i = avArray.LowerBound() + 1; i <= avArray.UpperBound(); ++i) {
+    for (int64_t i = avArray.LowerBound() + 1; i <= avArray.UpperBound(); ++i) {
         const double step = detail::ElementNumber(avArray(i)) - detail::ElementNumber(avArray(i - 1));
         if (aeScaleType == emsPositive && step <= 0) {
             asStatusMsg = asName + " must be monotonic positive";

@@ -83,7 +83,7 @@ std::string OwnCommandLine() {
 int32_t CString::CommandLineArgumentIndex(const platform::Table<platform::Variant>& avCommandArgs,
                                           const std::string& asArgName) {
     const std::string wanted = detail::UpperCase(asArgName);
-    for (int i = avCommandArgs.LowerBound(); i <= avCommandArgs.UpperBound(); ++i) {
+    for (int64_t i = avCommandArgs.LowerBound(); i <= avCommandArgs.UpperBound(); ++i) {
         if (detail::UpperCase(avCommandArgs(i).ToText()) == wanted) {
             return i;
         }

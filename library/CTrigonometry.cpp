@@ -13,10 +13,14 @@ using detail::SquareRoot;
 
 namespace {
 
-double Sign(double value) { return value > 0.0 ? 1.0 : (value < 0.0 ? -1.0 : 0.0); }
+double Sign(double value) {
+    return value > 0.0 ? 1.0 : (value < 0.0 ? -1.0 : 0.0);
+}
 
 // v / sqrt(1 - v v) for |v| < 1; the divisor is never 0 there.
-double TangentOfSine(double value) { return Quotient(value, SquareRoot(Finite(1.0 - value * value))); }
+double TangentOfSine(double value) {
+    return Quotient(value, SquareRoot(Finite(1.0 - value * value)));
+}
 
 }  // namespace
 
@@ -51,9 +55,13 @@ double CTrigonometry::ArcTan2(double arX, double arY) {
     return arY >= 0.0 ? angle + ClassPi : angle - ClassPi;
 }
 
-double CTrigonometry::Degrees(double arRadians) { return Finite(180.0 / ClassPi * arRadians); }
+double CTrigonometry::Degrees(double arRadians) {
+    return Finite(180.0 / ClassPi * arRadians);
+}
 
-platform::Variant CTrigonometry::Pi() { return platform::Variant(ClassPi); }
+platform::Variant CTrigonometry::Pi() {
+    return platform::Variant(ClassPi);
+}
 
 void CTrigonometry::PolarToXY(double arRadians, double arRradius, double& arX, double& arY) {
     const double x = Finite(std::cos(Finite(arRadians)) * arRradius);
@@ -62,7 +70,9 @@ void CTrigonometry::PolarToXY(double arRadians, double arRradius, double& arX, d
     arY = y;
 }
 
-double CTrigonometry::Radians(double arDegrees) { return Finite(ClassPi / 180.0 * arDegrees); }
+double CTrigonometry::Radians(double arDegrees) {
+    return Finite(ClassPi / 180.0 * arDegrees);
+}
 
 void CTrigonometry::XYToPolar(double arX, double arY, double& arRadians, double& arRadius) {
     const double angle = ArcTan2(arX, arY);

@@ -222,7 +222,8 @@ void ShowPlotBox() {
     picture->SetBackColour(Plot().PlotBackColour);
 }
 
-void FindPlotRange(const MapInfo& map, float& frhMin, float& frhMax, float& rrhMin, float& rrhMax, bool merge) {
+void FindPlotRange(const MapInfo& map, float& frhMin, float& frhMax, float& rrhMin, float& rrhMax,
+                   bool merge) {
     const Table<MapPoint>& points = map.Points;
     const int last = points.UpperBound();
     double maxF = 0;
@@ -320,8 +321,8 @@ void SetPlotScale(DrawingSurface& surface, bool printing, int16_t quadrant) {
     QuadrantOffsetY = platform::ToSingle((top + bottom) / scale);
 }
 
-void DrawContourLines(DrawingSurface& surface, bool printing, int channel, const SparseTable4<IsoSegment>& isolines,
-                      bool overlay) {
+void DrawContourLines(DrawingSurface& surface, bool printing, int channel,
+                      const SparseTable4<IsoSegment>& isolines, bool overlay) {
     surface.SetPenStyle(PenStyle::Solid);
     if (Plot().ThickLines && !overlay) {
         surface.SetPenWidth(printing ? 4 : 2);
@@ -359,7 +360,8 @@ void DrawContourValues(DrawingSurface& surface, bool printing,
     const int levels = perimeterValues.UpperBound(3);
     const int positions = perimeterValues.UpperBound(2);
     for (int k = 1; k <= levels; ++k) {
-        const float level = platform::ToSingle((static_cast<double>(k - 1) * own.Step + own.Min) * shown.Factor);
+        const float level =
+            platform::ToSingle((static_cast<double>(k - 1) * own.Step + own.Min) * shown.Factor);
         const std::string text = platform::PatternText(level, shown.Format);
         for (int p = 1; p <= positions; ++p) {
             const double frh = perimeterValues.Get(channel, p, k, 1).ToDouble();
@@ -376,8 +378,10 @@ void DrawGrid(DrawingSurface& surface, bool printing) {
     surface.SetPenStyle(printing ? PenStyle::Dashed : PenStyle::Dotted);
     surface.SetPenWidth(1);
     const int32_t colour = Plot().PlotForeColour;
-    ForEachTickAfter(FRHMin, FRHMax, TickSpacing, [&](float y) { surface.Line(RRHMin, y, RRHMax, y, colour); });
-    ForEachTickAfter(RRHMin, RRHMax, TickSpacing, [&](float x) { surface.Line(x, FRHMin, x, FRHMax, colour); });
+    ForEachTickAfter(FRHMin, FRHMax, TickSpacing,
+                     [&](float y) { surface.Line(RRHMin, y, RRHMax, y, colour); });
+    ForEachTickAfter(RRHMin, RRHMax, TickSpacing,
+                     [&](float x) { surface.Line(x, FRHMin, x, FRHMax, colour); });
     surface.SetPenStyle(PenStyle::Solid);
 }
 
@@ -459,7 +463,8 @@ void DrawNodeNumbers(DrawingSurface& surface, const MapInfo& map) {
     for (int i = 1; i <= last; ++i) {
         const MapPoint& point = map.Points(i);
         const std::string text = platform::BlankSignedNumberText(static_cast<double>(i));
-        PrintAt(surface, point.Y * f + surface.TextWidth(text) / 2, point.X * f + surface.TextHeight(text), text);
+        PrintAt(surface, point.Y * f + surface.TextWidth(text) / 2, point.X * f + surface.TextHeight(text),
+                text);
     }
 }
 
@@ -507,7 +512,8 @@ void DrawPrintHeader(DrawingSurface& surface, bool printing, const std::string& 
     std::strftime(time, sizeof time, "%X", &local);
 
     const double lineHeight = surface.TextHeight("A");
-    const double up = surface.ScaleHeight() < 0 ? 1 : -1;  // "above" is towards a larger y when y grows upwards
+    const double up =
+        surface.ScaleHeight() < 0 ? 1 : -1;  // "above" is towards a larger y when y grows upwards
     const double bottom = surface.ScaleTop() + surface.ScaleHeight();
     const double left = surface.ScaleLeft() + surface.ScaleWidth() / 10;
     PrintAt(surface, left, bottom + up * 3 * lineHeight,
@@ -518,15 +524,16 @@ void DrawPrintHeader(DrawingSurface& surface, bool printing, const std::string& 
 }
 
 void RenderPlot(int16_t plotType, const DataSet& dataset, const SparseTable4<IsoSegment>& isolines,
-                const SparseTable4<Variant>& perimeterValues, const Table<ChannelInfo>& channels, bool overlay,
-                bool printing) {
+                const SparseTable4<Variant>& perimeterValues, const Table<ChannelInfo>& channels,
+                bool overlay, bool printing) {
     DrawingSurface* surface = printing ? printerPage : MainWindow().PlotPicture();
     if (surface == nullptr) {
         return;
     }
     static constexpr int multiChannels[2][4] = {{1, 2, 3, 4}, {5, 6, 3, 7}};
     if (plotType >= 1 && plotType <= NumChannels) {
-        DrawContourPlot(*surface, printing, dataset, isolines, perimeterValues, channels, plotType, overlay, 0);
+        DrawContourPlot(*surface, printing, dataset, isolines, perimeterValues, channels, plotType, overlay,
+                        0);
     } else if (plotType == 9) {
         DrawMapPlot(*surface, printing, dataset.Map, 0);
     } else if (plotType == 10) {
@@ -570,7 +577,8 @@ void DrawContourPlot(DrawingSurface& surface, bool printing, const DataSet& data
     }
     DrawContourLines(surface, printing, channel, isolines, overlay);
     if (plot.ContourValueStatus) {
-        DrawContourValues(surface, printing, dataset.Contours.ContourValues, perimeterValues, channel, overlay);
+        DrawContourValues(surface, printing, dataset.Contours.ContourValues, perimeterValues, channel,
+                          overlay);
     }
     if (plot.NodeValueStatus) {
         DrawNodeValues(surface, printing, channel, dataset.Map, dataset.Values);
@@ -634,8 +642,8 @@ void UpdatePlot(int16_t plotType, bool printing) {
     if (plot.ViewType != 1 || plotType == 10) {
         RunStep([&] {
             FindPlotRange(current.Map, FRHMin, FRHMax, RRHMin, RRHMax, false);
-            RenderPlot(plotType, current, current.Contours.Isolines, current.Map.PerimeterValues, Channels, false,
-                       printing);
+            RenderPlot(plotType, current, current.Contours.Isolines, current.Map.PerimeterValues, Channels,
+                       false, printing);
         });
     } else {
         RunStep([&] {
@@ -649,14 +657,14 @@ void UpdatePlot(int16_t plotType, bool printing) {
                 plot.NodeValueStatus = false;
                 plot.ThickLines = false;
                 plot.MapStatus = false;
-                RenderPlot(plotType, other, other.Contours.Isolines, other.Map.PerimeterValues, Channels, true,
-                           printing);
+                RenderPlot(plotType, other, other.Contours.Isolines, other.Map.PerimeterValues, Channels,
+                           true, printing);
             });
             RunStep([&] {
                 plot = keeper.Saved();
                 plot.ContourValueStatus = false;
-                RenderPlot(plotType, current, current.Contours.Isolines, current.Map.PerimeterValues, Channels,
-                           false, printing);
+                RenderPlot(plotType, current, current.Contours.Isolines, current.Map.PerimeterValues,
+                           Channels, false, printing);
             });
         });
     }
@@ -674,6 +682,5 @@ void UpdatePlot(int16_t plotType, bool printing) {
         });
     }
 }
-
 
 }  // namespace OUTPUT

@@ -54,7 +54,8 @@ void InstallSliceLayers(SliceLayer slicePath, SliceLayer slicePlot);
 void ShowPlotBox();
 // The plot range of the map's points in display units, widened outwards to whole tick spacings; with merge
 // the range only grows. Raises 11 when the tick spacing is 0, 9 when the map has no points.
-void FindPlotRange(const MapInfo& map, float& frhMin, float& frhMax, float& rrhMin, float& rrhMax, bool merge);
+void FindPlotRange(const MapInfo& map, float& frhMin, float& frhMax, float& rrhMin, float& rrhMax,
+                   bool merge);
 // The user coordinate system that fits the plot range between the text margins, on the whole surface
 // (quadrant 0) or in quadrant 1 top-left, 2 top-right, 3 bottom-left, 4 bottom-right. Leaves the font at 8,
 // not bold. An empty FRH range raises 11 before the coordinate system is touched.
@@ -83,8 +84,8 @@ void DrawPrintHeader(platform::DrawingSurface& surface, bool printing, const std
 // plot picture, or on the printer page when printing; 0 is the current plot type. Lets no error escape.
 void UpdatePlot(int16_t plotType, bool printing);
 void RenderPlot(int16_t plotType, const DataSet& dataset, const SparseTable4<IsoSegment>& isolines,
-                const SparseTable4<Variant>& perimeterValues, const Table<ChannelInfo>& channels, bool overlay,
-                bool printing);
+                const SparseTable4<Variant>& perimeterValues, const Table<ChannelInfo>& channels,
+                bool overlay, bool printing);
 void DrawContourPlot(platform::DrawingSurface& surface, bool printing, const DataSet& dataset,
                      const SparseTable4<IsoSegment>& isolines, const SparseTable4<Variant>& perimeterValues,
                      const Table<ChannelInfo>& channels, int channel, bool overlay, int16_t quadrant);

@@ -90,14 +90,17 @@ frmContour::frmContour(QWidget* parent)
     plotSurface_.onChanged = [this] {
         if (!refreshPending_) {
             refreshPending_ = true;
-            QMetaObject::invokeMethod(this, [this] { RefreshPicture(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { RefreshPicture(); }, Qt::QueuedConnection);
         }
     };
     plotSurface_.onVisibility = [this](bool visible) { picPlot_->setVisible(visible); };
     plotSurface_.Resize(picPlot_->width(), picPlot_->height());
     OUTPUT::InstallPlotWindow(this);
 
-    updatePlot_ = [](int plotType, bool printing) { OUTPUT::UpdatePlot(static_cast<int16_t>(plotType), printing); };
+    updatePlot_ = [](int plotType, bool printing) {
+        OUTPUT::UpdatePlot(static_cast<int16_t>(plotType), printing);
+    };
     createDifference_ = [](DataSet&, DataSet&, DataSet&) { return false; };
 
     BuildMenus();

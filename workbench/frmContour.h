@@ -12,10 +12,10 @@
 
 #include "engine/GLOBALS.h"
 #include "engine/MainWindowLink.h"
+#include "platform/qt/ImageSurface.h"
 #include "workbench/CommonDialog.h"
 #include "workbench/MMain.h"
 #include "workbench/OUTPUT.h"
-#include "platform/qt/ImageSurface.h"
 
 // Plot codes of the plot-type menu items: index 0 to 6 give 1 to 7, 7 gives 11, 8 gives 12, 9 gives 10.
 // Any other index raises 9.

@@ -17,7 +17,8 @@ QColor ColourOf(int32_t colour) {
     return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
 }
 
-void PaintDeviceSurface::Attach(QPaintDevice* device, double pixelWidth, double pixelHeight, double twipsPerPixel) {
+void PaintDeviceSurface::Attach(QPaintDevice* device, double pixelWidth, double pixelHeight,
+                                double twipsPerPixel) {
     EndPainting();
     device_ = device;
     pixelWidth_ = std::max(pixelWidth, 1.0);

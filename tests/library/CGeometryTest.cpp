@@ -87,9 +87,9 @@ TEST(CGeometry, RotationMatrixAndTransformedPoints) {
         double expected[3];
     };
     const Case cases[] = {
-        {{0, 0, 90}, {1, 0, 0}, {0, 1, 0}},    // z turns x towards y
-        {{90, 0, 0}, {0, 1, 0}, {0, 0, 1}},    // x turns y towards z
-        {{0, 90, 0}, {0, 0, 1}, {1, 0, 0}},    // y turns z towards x
+        {{0, 0, 90}, {1, 0, 0}, {0, 1, 0}},  // z turns x towards y
+        {{90, 0, 0}, {0, 1, 0}, {0, 0, 1}},  // x turns y towards z
+        {{0, 90, 0}, {0, 0, 1}, {1, 0, 0}},  // y turns z towards x
         {{0, 90, 0}, {100, 0, 0}, {0, 0, -100}},
         {{30, 30, 0}, {100, 200, 0}, {136.6025, 173.2051, 36.6025}},
         {{0, 45, 45}, {100, 0, 0}, {50, 50, -70.7107}},

@@ -104,22 +104,14 @@ TEST(CInterpolate, TablesRisingAndFallingInsideAndOutside) {
         double expected;
     };
     const Case cases[] = {
-        {&rising, eInterpClip, 1, 2.2},
-        {&rising, eInterpClip, 2, 10.5},
-        {&rising, eInterpClip, 3, 30.5},
-        {&rising, eInterpClip, 2.5, 20.5},
-        {&rising, eInterpClip, -1, 2.2},
-        {&rising, eInterpClip, 4, 30.5},
-        {&rising, eInterpExtrapolate, 0, -6.1},
-        {&rising, eInterpExtrapolate, -1, -14.4},
-        {&rising, eInterpExtrapolate, 4, 50.5},
-        {&falling, eInterpClip, 3, 2.2},
-        {&falling, eInterpClip, 1, 30.5},
-        {&falling, eInterpClip, 2.5, 6.35},
-        {&falling, eInterpClip, -1, 30.5},
-        {&falling, eInterpClip, 4, 2.2},
-        {&falling, eInterpExtrapolate, 0, 50.5},
-        {&falling, eInterpExtrapolate, -1, 70.5},
+        {&rising, eInterpClip, 1, 2.2},          {&rising, eInterpClip, 2, 10.5},
+        {&rising, eInterpClip, 3, 30.5},         {&rising, eInterpClip, 2.5, 20.5},
+        {&rising, eInterpClip, -1, 2.2},         {&rising, eInterpClip, 4, 30.5},
+        {&rising, eInterpExtrapolate, 0, -6.1},  {&rising, eInterpExtrapolate, -1, -14.4},
+        {&rising, eInterpExtrapolate, 4, 50.5},  {&falling, eInterpClip, 3, 2.2},
+        {&falling, eInterpClip, 1, 30.5},        {&falling, eInterpClip, 2.5, 6.35},
+        {&falling, eInterpClip, -1, 30.5},       {&falling, eInterpClip, 4, 2.2},
+        {&falling, eInterpExtrapolate, 0, 50.5}, {&falling, eInterpExtrapolate, -1, 70.5},
         {&falling, eInterpExtrapolate, 4, -6.1},
     };
     for (const Case& c : cases) {
@@ -131,8 +123,8 @@ TEST(CInterpolate, TablesRisingAndFallingInsideAndOutside) {
         EXPECT_EQ(interpolate.OneDLinearInterpolate(eInterpClip, rising, y, rising(i)), y(i));
     }
     EXPECT_EQ(interpolate.OneDLinearInterpolate(static_cast<EOutOfBoundsBehaviour>(2), rising, y, 7), 0);
-    EXPECT_NEAR(interpolate.OneDLinearInterpolate(static_cast<EOutOfBoundsBehaviour>(2), rising, y, 1.5), 6.35,
-                1e-15);
+    EXPECT_NEAR(interpolate.OneDLinearInterpolate(static_cast<EOutOfBoundsBehaviour>(2), rising, y, 1.5),
+                6.35, 1e-15);
 }
 
 TEST(CInterpolate, NarrowBoundsChooseOnlyTheEndSegments) {
@@ -170,14 +162,16 @@ TEST(CInterpolate, TableLookUpGoesThroughItsMathUtils) {
     CInterpolate interpolate;
     ASSERT_TRUE(interpolate.moUtils);
     const platform::Table<double> y = Values(0, {2.2, 10.5, 30.5});
-    EXPECT_EQ(ErrorOf([&] { interpolate.OneDLinearInterpolate(eInterpClip, Values(-1, {1, 2, 3}), y, 2); })
-                  .number,
+    EXPECT_EQ(ErrorOf([&] {
+                  interpolate.OneDLinearInterpolate(eInterpClip, Values(-1, {1, 2, 3}), y, 2);
+              }).number,
               eErrMathUtilInvalidArrayLimts);
     interpolate.moUtils = std::make_shared<CMathUtils>();
     EXPECT_EQ(interpolate.OneDLinearInterpolate(eInterpClip, Values(0, {1, 2, 3}), y, 2), 10.5);
     interpolate.moUtils.reset();
-    EXPECT_EQ(ErrorOf([&] { interpolate.OneDLinearInterpolate(eInterpClip, Values(0, {1, 2, 3}), y, 2); })
-                  .number,
+    EXPECT_EQ(ErrorOf([&] {
+                  interpolate.OneDLinearInterpolate(eInterpClip, Values(0, {1, 2, 3}), y, 2);
+              }).number,
               91);
 }
 
@@ -227,7 +221,8 @@ TEST(CInterpolate, OneDFitMatchesIndependentLeastSquares) {
             squares += (fitted - c.y[i]) * (fitted - c.y[i]);
         }
         for (int i = 1; i <= coefficients.UpperBound(); ++i) {
-            const double oracle = i <= c.order + 1 ? static_cast<double>(expected[static_cast<size_t>(i - 1)]) : 0;
+            const double oracle =
+                i <= c.order + 1 ? static_cast<double>(expected[static_cast<size_t>(i - 1)]) : 0;
             EXPECT_NEAR(coefficients(i), oracle, c.tolerance) << "order " << c.order << " coefficient " << i;
         }
         // The divisor is n - 1 whatever the order.
@@ -270,23 +265,35 @@ TEST(CInterpolate, OneDFitFailuresLeaveTheOutputs) {
     double stdDev = 7;
     // More coefficients than points; a y table shorter than x; no points (a norm of 0); one point, whose
     // spread has no divisor.
+    EXPECT_EQ(
+        ErrorOf([&] {
+            interpolate.OneDPolynomialFit(Values(0, {1, 2}), Values(0, {1, 2}), 2, coefficients, &stdDev);
+        }).number,
+        9);
+    EXPECT_EQ(
+        ErrorOf([&] {
+            interpolate.OneDPolynomialFit(Values(0, {1, 2, 3}), Values(0, {1, 2}), 1, coefficients, &stdDev);
+        }).number,
+        9);
     EXPECT_EQ(ErrorOf([&] {
-                  interpolate.OneDPolynomialFit(Values(0, {1, 2}), Values(0, {1, 2}), 2, coefficients, &stdDev);
-              }).number,
-              9);
-    EXPECT_EQ(ErrorOf([&] {
-                  interpolate.OneDPolynomialFit(Values(0, {1, 2, 3}), Values(0, {1, 2}), 1, coefficients, &stdDev);
-              }).number,
-              9);
-    EXPECT_EQ(ErrorOf([&] {
-                  interpolate.OneDPolynomialFit(platform::Table<double>(0, -1), platform::Table<double>(0, -1), -1,
-                                                coefficients, &stdDev);
+                  interpolate.OneDPolynomialFit(platform::Table<double>(0, -1),
+                                                platform::Table<double>(0, -1), -1, coefficients, &stdDev);
               }).number,
               11);
     EXPECT_EQ(ErrorOf([&] {
                   interpolate.OneDPolynomialFit(Values(0, {4}), Values(0, {5}), 0, coefficients, &stdDev);
               }).number,
               6);
+    // Fewer distinct x values than coefficients: a polynomial that vanishes at every point, not rounding
+    // noise blown up into coefficients of 1e15.
+    for (const auto& [x, order] : {std::pair{Values(0, {1.1, 1.1, 1.1, 2.3, 2.3}), 2},
+                                   std::pair{Values(0, {3.7, 3.7, 3.7, 3.7, 3.7}), 1}}) {
+        const platform::Error error = ErrorOf([&, &x = x, order = order] {
+            interpolate.OneDPolynomialFit(x, Values(0, {1, 2, 3, 4, 5}), order, coefficients, &stdDev);
+        });
+        EXPECT_EQ(error.number, 11) << order;
+        EXPECT_EQ(error.source, "vxUtilities21.CInterpolate.OneDPolynomialFit");
+    }
     EXPECT_EQ(coefficients.UpperBound(), 0);
     EXPECT_EQ(coefficients(0), 7);
     EXPECT_EQ(stdDev, 7);
@@ -336,7 +343,8 @@ TEST(CInterpolate, TwoDFitRecoversAnExactSurface) {
 
     // A higher order than the surface needs gives 0 for the extra terms.
     interpolate.TwoDPolynomialFit(surface.x, surface.y, surface.z, 3, coefficients, &rms);
-    EXPECT_NEAR(interpolate.TwoDPolynomialInterpolate(-1.5, 0.25, coefficients), Surface::At(-1.5, 0.25), 1e-10);
+    EXPECT_NEAR(interpolate.TwoDPolynomialInterpolate(-1.5, 0.25, coefficients), Surface::At(-1.5, 0.25),
+                1e-10);
     EXPECT_NEAR(coefficients(0, 3), 0, 1e-10);
     EXPECT_NEAR(rms, 0, 1e-10);
 
@@ -385,6 +393,33 @@ TEST(CInterpolate, TwoDFitMatchesIndependentLeastSquares) {
     EXPECT_NEAR(rms, std::sqrt(static_cast<double>(squares) / 30), 1e-12);
 }
 
+TEST(CInterpolate, TwoDFitTakesDataOfAnyScale) {
+    // Order 6 on a 9 x 9 grid: powers up to x^12 make the normal equations span many decades, yet the fit is
+    // sound and must not be taken for a singular one.
+    CInterpolate interpolate;
+    double deviations[2] = {0, 0};
+    const double spans[2] = {1, 1000};
+    for (int s = 0; s < 2; ++s) {
+        platform::Table<double> x(0, 80), y(0, 80), z(0, 80);
+        int k = 0;
+        for (int i = 0; i <= 8; ++i) {
+            for (int j = 0; j <= 8; ++j) {
+                x(k) = spans[s] * (0.3 + i / 8.0);
+                y(k) = spans[s] * j / 8.0;
+                z(k) = std::cos(x(k) / spans[s]) + std::sin(2 * y(k) / spans[s]);
+                ++k;
+            }
+        }
+        platform::Table2<double> coefficients;
+        interpolate.TwoDPolynomialFit(x, y, z, 6, coefficients, &deviations[s]);
+        EXPECT_NEAR(interpolate.TwoDPolynomialInterpolate(spans[s] * 0.77, spans[s] * 0.41, coefficients),
+                    std::cos(0.77) + std::sin(0.82), 1e-5)
+            << spans[s];
+    }
+    EXPECT_LT(deviations[0], 1e-6);
+    EXPECT_NEAR(deviations[1], deviations[0], 1e-8);
+}
+
 TEST(CInterpolate, TwoDFitOfOrderZeroGivesTheMean) {
     CInterpolate interpolate;
     const platform::Table<double> x = Values(0, {1, 2, 3, 4});
@@ -425,9 +460,8 @@ TEST(CInterpolate, TwoDFitRaisesForPointsThatDoNotDetermineEveryTerm) {
         platform::Table2<double> coefficients(0, 0, 0, 0);
         coefficients(0, 0) = 9;
         double rms = 9;
-        const platform::Error error = ErrorOf([&] {
-            interpolate.TwoDPolynomialFit(*c.x, *c.y, surface.z, c.order, coefficients, &rms);
-        });
+        const platform::Error error = ErrorOf(
+            [&] { interpolate.TwoDPolynomialFit(*c.x, *c.y, surface.z, c.order, coefficients, &rms); });
         EXPECT_EQ(error.number, 11) << c.what;
         EXPECT_EQ(error.source, "vxUtilities21.CInterpolate.TwoDPolynomialFit") << c.what;
         EXPECT_EQ(coefficients(0, 0), 9) << c.what;
@@ -440,8 +474,9 @@ TEST(CInterpolate, TwoDFitRaisesForPointsThatDoNotDetermineEveryTerm) {
               9)
         << "a y table shorter than x";
     EXPECT_EQ(ErrorOf([&] {
-                  interpolate.TwoDPolynomialFit(Values(0, {1e200, 2e200, 3e200, 4e200}), Values(0, {1, 2, 3, 4}),
-                                                Values(0, {1, 2, 3, 4}), 1, coefficients);
+                  interpolate.TwoDPolynomialFit(Values(0, {1e200, 2e200, 3e200, 4e200}),
+                                                Values(0, {1, 2, 3, 4}), Values(0, {1, 2, 3, 4}), 1,
+                                                coefficients);
               }).number,
               6)
         << "power sums that overflow";

@@ -11,7 +11,7 @@
 namespace {
 
 class ChannelTable : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ResetGlobals();
         Settings.Normalisation.Vnorm = 67;

@@ -4,7 +4,9 @@
 #include <filesystem>
 
 #include "PlotTestSupport.h"
+#include "TestSupport.h"
 #include "WorkbenchTestSupport.h"
+#include "engine/Data.h"
 #include "engine/MainWindowLink.h"
 #include "platform/UserInterface.h"
 #include "platform/qt/ImageSurface.h"
@@ -37,8 +39,10 @@ class UpdatePlot_ : public testing::Test {
         for (int n = 1; n <= NumChannels; ++n) {
             isolines.Set(1, 1, 1, n, IsoSegment{10, 10, 20, 20});
         }
-        DataSets(1).Map.PerimeterValues.Set(1, 1, 1, 1, Variant(10.0));
-        DataSets(1).Map.PerimeterValues.Set(1, 1, 1, 2, Variant(2.0));
+        for (int n = 1; n <= NumChannels; ++n) {
+            DataSets(1).Map.PerimeterValues.Set(n, 1, 1, 1, Variant(10.0));
+            DataSets(1).Map.PerimeterValues.Set(n, 1, 1, 2, Variant(2.0));
+        }
     }
     void TearDown() override {
         OUTPUT::InstallPlotWindow(nullptr);
@@ -150,6 +154,8 @@ TEST_F(UpdatePlot_, DifferentDimensionsStopEveryPlotButTheMap) {
 TEST_F(UpdatePlot_, TheBothViewDrawsTheOtherDatasetFirstAndRestoresTheSettings) {
     BuildDataSet(DataSets(2), {{2, 2}, {2, 78}, {38, 78}}, {{1, 2, 3}});
     DataSets(2).Contours.Isolines.Set(1, 1, 1, 1, IsoSegment{30, 30, 40, 30});
+    DataSets(2).Map.PerimeterValues.Set(1, 1, 1, 1, Variant(30.0));
+    DataSets(2).Map.PerimeterValues.Set(1, 1, 1, 2, Variant(40.0));
     DataSets(2).Source.Description = "Other run";
     PlotSettingsInfo& plot = Settings.PlotSettings;
     plot.ViewType = 1;
@@ -166,7 +172,7 @@ TEST_F(UpdatePlot_, TheBothViewDrawsTheOtherDatasetFirstAndRestoresTheSettings) 
     EXPECT_EQ(RRHMax, 80);
     std::vector<Op> contourLines;
     for (const auto& op : picture.OperationsOf(Kind::Line)) {
-        if (op.x1 == 30 || op.x1 == 10) {
+        if ((op.x1 == 30 && op.y1 == 30 && op.x2 == 40) || (op.x1 == 10 && op.y1 == 10 && op.x2 == 20)) {
             contourLines.push_back(op);
         }
     }
@@ -175,10 +181,18 @@ TEST_F(UpdatePlot_, TheBothViewDrawsTheOtherDatasetFirstAndRestoresTheSettings) 
     EXPECT_EQ(contourLines[0].value, PlotFore);
     EXPECT_EQ(contourLines[1].value, Channels(1).Colour);
     EXPECT_EQ(PlotTitles(), (std::vector<std::string>{"Channel 1", "Channel 1"}));
-    // The overlay pass had its contour values (level 1 at the other's perimeter: none stored) and no node
-    // values; the current pass had node values and no contour values.
+    // The overlay pass had its contour value in the fore colour and no node values; the current pass had
+    // node values and no contour values, so the current dataset's crossing got no label.
     const auto texts = Texts(picture);
-    EXPECT_EQ(std::count(texts.begin(), texts.end(), "1.00"), 0);
+    std::vector<Op> values;
+    for (const auto& op : picture.OperationsOf(Kind::PrintText)) {
+        if (op.text == "1.00") {
+            values.push_back(op);
+        }
+    }
+    ASSERT_EQ(values.size(), 1U);
+    EXPECT_EQ(values[0].y1, 30);
+    EXPECT_EQ(values[0].value, PlotFore);
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "1.10"), 1);  // node value of the current point 1
 
     const PlotSettingsInfo& after = Settings.PlotSettings;
@@ -239,8 +253,9 @@ TEST_F(UpdatePlot_, PrintingDrawsOnThePageAndLeavesThePicture) {
     OUTPUT::UpdatePlot(11, true);
     EXPECT_TRUE(picture.operations.empty());
     const auto texts = Texts(page);
-    const auto headers = std::count_if(texts.begin(), texts.end(),
-                                       [](const std::string& t) { return t == "Description: Wind tunnel run 12"; });
+    const auto headers = std::count_if(texts.begin(), texts.end(), [](const std::string& t) {
+        return t == "Description: Wind tunnel run 12";
+    });
     EXPECT_EQ(headers, 4);  // once per quadrant
     EXPECT_EQ(plotWindow.copies, 1);
 
@@ -326,6 +341,68 @@ TEST(PlotPicture, TheMainWindowShowsTheDrawnPlot) {
     QApplication::processEvents();
     EXPECT_EQ(window.picPlot()->pixmap().toImage().size(), image.size());
     InstallMainWindow(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Every plot type of the program, drawn on the picture from the example datasets as File > Open leaves them.
+TEST(PlotPicture, EveryPlotTypeDrawsFromTheExamples) {
+    Application();
+    platform::RecordingUserInterface ui;
+    platform::ScopedUserInterface scopedUi(ui);
+    for (const char* file : {"Baseline.ctr", "HighRake.ctr", "OldRig.dat"}) {
+        StartUpValuesBeforeSettings();
+        DispUnit.Name = "mm";
+        ForceUnit.Name = "Coeff";
+        OUTPUT::InitialiseChannels();
+        for (int n = 1; n <= NumChannels; ++n) {
+            Channels(n).Colour = Channels(n).DefaultColour;
+        }
+        Settings.PlotSettings.PlotForeColour = 0;
+        Settings.PlotSettings.PlotBackColour = 0xFFFFFF;
+        Settings.PlotSettings.ContourValueFontSize = 7;
+        const std::string path = std::string(EXAMPLES_DIR) + "/" + file;
+        DataSet& data = DataSets(1);
+        const bool dat = std::string(file).ends_with(".dat");
+        ASSERT_TRUE(dat ? Data::ReadDataSetDAT(path, data) : Data::ReadDataSet(path, data)) << file;
+        Data::ProcessDataSet(true, data);  // as opening a file does
+        ASSERT_TRUE(data.Loaded) << file;
+
+        platform::ImageSurface picture(800, 600);
+        RecordingMainWindow window;
+        window.picture = &picture;
+        InstallMainWindow(&window);
+        for (const int16_t type : {1, 2, 3, 4, 5, 6, 7, 9, 11, 12}) {
+            window.statusTexts.clear();
+            OUTPUT::UpdatePlot(type, false);
+            EXPECT_EQ(window.statusTexts.back().second, "Done") << file << " " << type;
+            const QImage& image = picture.Image();
+            int drawn = 0;
+            for (int y = 0; y < image.height(); y += 2) {
+                for (int x = 0; x < image.width(); x += 2) {
+                    drawn += image.pixelColor(x, y) != QColor(255, 255, 255) ? 1 : 0;
+                }
+            }
+            EXPECT_GT(drawn, 500) << file << " " << type;
+            // A contour plot shows its channel's lines; in a multi plot the top-left is channel 1 or 5.
+            const int channel = type <= NumChannels ? type : type == 11 ? 1 : type == 12 ? 5 : 0;
+            if (channel != 0) {
+                const QColor colour = platform::ColourOf(Channels(channel).Colour);
+                int lines = 0;
+                for (int y = 0; y < image.height(); ++y) {
+                    for (int x = 0; x < image.width(); ++x) {
+                        lines += image.pixelColor(x, y) == colour ? 1 : 0;
+                    }
+                }
+                EXPECT_GT(lines, 50) << file << " " << type;
+            }
+        }
+        InstallMainWindow(nullptr);
+    }
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+    EXPECT_EQ(ui.pointer, platform::Pointer::Default);
 }
 
 }  // namespace

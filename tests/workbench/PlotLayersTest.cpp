@@ -79,8 +79,10 @@ TEST_F(PlotLayers, FindPlotRangeOfOnePointAndMerged) {
     OUTPUT::FindPlotRange(MapOf({{22.3F, 41}}), frhMin, frhMax, rrhMin, rrhMax, false);
     EXPECT_EQ(std::vector<float>({frhMin, frhMax, rrhMin, rrhMax}), std::vector<float>({20, 25, 40, 45}));
 
-    OUTPUT::FindPlotRange(MapOf({{16, 21}, {74, 59}}), frhMin, frhMax, rrhMin, rrhMax, false);  // 15..75, 20..60
-    OUTPUT::FindPlotRange(MapOf({{21, 11}, {79, 42}}), frhMin, frhMax, rrhMin, rrhMax, true);   // 20..80, 10..45
+    OUTPUT::FindPlotRange(MapOf({{16, 21}, {74, 59}}), frhMin, frhMax, rrhMin, rrhMax,
+                          false);  // 15..75, 20..60
+    OUTPUT::FindPlotRange(MapOf({{21, 11}, {79, 42}}), frhMin, frhMax, rrhMin, rrhMax,
+                          true);  // 20..80, 10..45
     EXPECT_EQ(std::vector<float>({frhMin, frhMax, rrhMin, rrhMax}), std::vector<float>({15, 80, 10, 60}));
 }
 
@@ -89,7 +91,9 @@ TEST_F(PlotLayers, FindPlotRangeFailsWithoutPointsOrTickSpacing) {
     EXPECT_EQ(ErrorOf([&] { OUTPUT::FindPlotRange(MapOf({}), frhMin, frhMax, rrhMin, rrhMax, false); }),
               platform::ErrorNumber::SubscriptOutOfRange);
     TickSpacing = 0;
-    EXPECT_EQ(ErrorOf([&] { OUTPUT::FindPlotRange(MapOf({{1, 1}}), frhMin, frhMax, rrhMin, rrhMax, false); }),
+    EXPECT_EQ(ErrorOf([&] {
+                  OUTPUT::FindPlotRange(MapOf({{1, 1}}), frhMin, frhMax, rrhMin, rrhMax, false);
+              }),
               platform::ErrorNumber::DivisionByZero);
 }
 
@@ -123,8 +127,8 @@ TEST_F(PlotLayers, SetPlotScaleFitsTheRangeBetweenTheMargins) {
         EXPECT_EQ(surface.fontSize, 8);
         EXPECT_FALSE(surface.fontBold);
         // One scale across and up, y growing upwards.
-        EXPECT_NEAR(surface.InnerWidth() / surface.ScaleWidth(), -surface.InnerHeight() / surface.ScaleHeight(),
-                    1e-9);
+        EXPECT_NEAR(surface.InnerWidth() / surface.ScaleWidth(),
+                    -surface.InnerHeight() / surface.ScaleHeight(), 1e-9);
         const double left = TwipsX(surface, 0), right = 9000 - TwipsX(surface, c.rrhMax);
         const double top = TwipsY(surface, c.frhMax), bottom = 6000 - TwipsY(surface, 0);
         if (c.widthLimited) {
@@ -171,7 +175,8 @@ TEST_F(PlotLayers, SetPlotScaleQuadrantsShareOneScale) {
 TEST_F(PlotLayers, SetPlotScaleOfAnEmptyRange) {
     RecordingDrawingSurface surface(9000, 6000);
     SetRange(20, 20, 0, 60);
-    EXPECT_EQ(ErrorOf([&] { OUTPUT::SetPlotScale(surface, false, 0); }), platform::ErrorNumber::DivisionByZero);
+    EXPECT_EQ(ErrorOf([&] { OUTPUT::SetPlotScale(surface, false, 0); }),
+              platform::ErrorNumber::DivisionByZero);
     EXPECT_TRUE(surface.OperationsOf(Kind::SetScale).empty());
     EXPECT_EQ(surface.OperationsOf(Kind::ResetScale).size(), 1U);
     EXPECT_EQ(surface.fontSize, 8);
@@ -239,7 +244,8 @@ TEST_F(PlotLayers, AxesLabelsInMillimetresAndInches) {
         const double height = surface.TextHeight("A");  // before bold: same metrics on this surface
         for (size_t i = 0; i < across; ++i) {
             EXPECT_EQ(texts[i].text, c.rrhLabels[i]);
-            EXPECT_NEAR(texts[i].x1 + surface.TextWidth(texts[i].text) / 2, c.tick * static_cast<double>(i), 1e-5);
+            EXPECT_NEAR(texts[i].x1 + surface.TextWidth(texts[i].text) / 2, c.tick * static_cast<double>(i),
+                        1e-5);
             EXPECT_NEAR(texts[i].y1, -height / 2, 1e-9);
         }
         const double column = -surface.TextWidth(c.frhLabels.back() + "0");
@@ -274,9 +280,12 @@ TEST_F(PlotLayers, ContourLinesPensColoursAndSkippedSegments) {
         int width;
         int32_t colour;
     } cases[] = {
-        {false, false, false, 1, Channels(3).Colour}, {true, false, false, 2, Channels(3).Colour},
-        {true, false, true, 4, Channels(3).Colour},   {false, false, true, 2, Channels(3).Colour},
-        {true, true, false, 1, PlotFore},             {true, true, true, 2, PlotFore},
+        {false, false, false, 1, Channels(3).Colour},
+        {true, false, false, 2, Channels(3).Colour},
+        {true, false, true, 4, Channels(3).Colour},
+        {false, false, true, 2, Channels(3).Colour},
+        {true, true, false, 1, PlotFore},
+        {true, true, true, 2, PlotFore},
     };
     for (const Case& c : cases) {
         Settings.PlotSettings.ThickLines = c.thick;

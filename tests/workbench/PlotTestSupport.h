@@ -63,7 +63,8 @@ inline void BuildDataSet(DataSet& data, const std::vector<MapPoint>& points,
         for (int k = 1; k <= 3; ++k) {
             map.Triangles(t, k) = vertices[static_cast<size_t>(k - 1)];
             ++edges;
-            map.Edges(edges) = MapEdge{vertices[static_cast<size_t>(k - 1)], vertices[static_cast<size_t>(k % 3)]};
+            map.Edges(edges) =
+                MapEdge{vertices[static_cast<size_t>(k - 1)], vertices[static_cast<size_t>(k % 3)]};
             map.EdgeLinks(t, k).Edge = Variant(static_cast<double>(edges));
         }
     }

@@ -1,0 +1,275 @@
+// dataset_dump: reads a ".ctr" or ".dat" dataset with the program's defaults, processes it and prints the
+// result as one JSON object. A test tool, not part of the program.
+//
+//   dataset_dump [--factor F] [--auto] FILE
+//
+// --factor F  triangulation factor of the dataset, in place of the file's own
+// --auto      automatic contour values for every channel before the contours are found
+//
+// Numbers are printed as the program holds them, in the shortest form that reads back to the same binary
+// value (32-bit floats as 32-bit, 64-bit as 64-bit). Tables are printed from element 0.
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "engine/Data.h"
+#include "engine/GLOBALS.h"
+#include "engine/MContour.h"
+#include "platform/Error.h"
+#include "platform/NumberText.h"
+#include "workbench/OUTPUT.h"
+
+namespace {
+
+template <class Number>
+std::string Json(Number value) {
+    if (!std::isfinite(value)) {
+        return "null";
+    }
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+std::string Json(int32_t value) {
+    return std::to_string(value);
+}
+std::string Json(bool value) {
+    return value ? "true" : "false";
+}
+
+std::string Json(std::string_view text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20 || byte >= 0x7F) {
+            // Bytes as they are in the file: anything outside plain ASCII is escaped by its byte value.
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+std::string Json(const Variant& value) {
+    switch (value.kind()) {
+        case Variant::Kind::Empty:
+            return "null";
+        case Variant::Kind::Single:
+            return Json(static_cast<float>(value.ToDouble()));
+        case Variant::Kind::Double:
+            return Json(value.ToDouble());
+        case Variant::Kind::Integer:
+            return Json(static_cast<int32_t>(value.ToDouble()));
+        case Variant::Kind::Boolean:
+            return Json(value.ToDouble() != 0);
+        case Variant::Kind::Text:
+            return Json(std::string_view(value.ToText()));
+    }
+    return "null";
+}
+
+template <class T, class Print>
+std::string Rows(const Table2<T>& table, Print print) {
+    if (!table.IsAllocated()) {
+        return "null";
+    }
+    std::string out = "[";
+    for (int i = table.LowerBound(1); i <= table.UpperBound(1); ++i) {
+        out += i == table.LowerBound(1) ? "[" : ",\n  [";
+        for (int j = table.LowerBound(2); j <= table.UpperBound(2); ++j) {
+            out += (j == table.LowerBound(2) ? "" : ",") + print(table(i, j));
+        }
+        out += "]";
+    }
+    return out + "]";
+}
+
+template <class T, class Print>
+std::string List(const Table<T>& table, Print print) {
+    if (!table.IsAllocated()) {
+        return "null";
+    }
+    std::string out = "[";
+    for (int i = table.LowerBound(); i <= table.UpperBound(); ++i) {
+        out += (i == table.LowerBound() ? "" : ",") + print(table(i));
+    }
+    return out + "]";
+}
+
+std::string Dump(const DataSet& dataSet) {
+    const SourceDataInfo& source = dataSet.Source;
+    std::string out = "{\n\"Source\": {";
+    out += "\"Description\": " + Json(std::string_view(source.Description));
+    out += ", \"NumPoints\": " + Json(source.NumPoints);
+    out += ", \"FWRefAngle\": " + Json(source.FWRefAngle) + ", \"FWdczf\": " + Json(source.FWdczf);
+    out += ", \"FWdczr\": " + Json(source.FWdczr) + ", \"FWdcx\": " + Json(source.FWdcx);
+    out += ", \"TriangulationFactor\": " + Json(source.TriangulationFactor);
+    out += ", \"DispConversion\": " + Json(source.DispConversion);
+    out += ", \"ForceConversion\": " + Json(source.ForceConversion);
+    out += ",\n \"RawData\": " + Rows(source.RawData, [](const Variant& v) { return Json(v); }) + "},\n";
+
+    out += "\"Values\": " + Rows(dataSet.Values, [](float v) { return Json(v); }) + ",\n";
+
+    const MapInfo& map = dataSet.Map;
+    out +=
+        "\"Map\": {\"NumPoints\": " + Json(map.NumPoints) + ", \"NumTriangles\": " + Json(map.NumTriangles);
+    out += ",\n \"Points\": " +
+           List(map.Points, [](const MapPoint& p) { return "[" + Json(p.X) + "," + Json(p.Y) + "]"; });
+    out += ",\n \"Triangles\": " + Rows(map.Triangles, [](double v) { return Json(v); });
+    out += ",\n \"Edges\": " +
+           List(map.Edges, [](const MapEdge& e) { return "[" + Json(e.V1) + "," + Json(e.V2) + "]"; });
+    out += ",\n \"EdgeLinks\": " + Rows(map.EdgeLinks, [](const EdgeLink& link) {
+               return "[" + Json(link.Edge) + "," + Json(link.Flag) + "]";
+           });
+    out += ",\n \"PerimeterOrder\": " + List(map.PerimeterOrder, [](const Variant& v) { return Json(v); }) +
+           "},\n";
+
+    out += "\"ContourValues\": [";
+    for (int c = 1; c <= NumChannels; ++c) {
+        const ChannelInfo& levels = dataSet.Contours.ContourValue(c);
+        out += (c == 1 ? "[" : ", [") + Json(levels.Min) + "," + Json(levels.Max) + "," + Json(levels.Step) +
+               "]";
+    }
+    out += "],\n";
+
+    // [t, k, s, c, X1, Y1, X2, Y2] for every segment that is not all zero.
+    out += "\"Isolines\": [";
+    const auto& isolines = dataSet.Contours.Isolines;
+    bool first = true;
+    if (isolines.IsAllocated()) {
+        for (int t = 0; t <= isolines.UpperBound(1); ++t) {
+            for (int k = 0; k <= isolines.UpperBound(2); ++k) {
+                for (int s = 0; s <= isolines.UpperBound(3); ++s) {
+                    for (int c = 0; c <= isolines.UpperBound(4); ++c) {
+                        const IsoSegment& segment = isolines.Get(t, k, s, c);
+                        if (segment == IsoSegment{}) {
+                            continue;
+                        }
+                        out += std::string(first ? "\n " : ",\n ") + "[" + std::to_string(t) + "," +
+                               std::to_string(k) + "," + std::to_string(s) + "," + std::to_string(c) + "," +
+                               Json(segment.X1) + "," + Json(segment.Y1) + "," + Json(segment.X2) + "," +
+                               Json(segment.Y2) + "]";
+                        first = false;
+                    }
+                }
+            }
+        }
+    }
+    out += "],\n";
+
+    // [c, pos, k, FRH, RRH] for every element that was computed.
+    out += "\"PerimeterValues\": [";
+    const auto& perimeter = map.PerimeterValues;
+    first = true;
+    if (perimeter.IsAllocated()) {
+        for (int c = 0; c <= perimeter.UpperBound(1); ++c) {
+            for (int pos = 0; pos <= perimeter.UpperBound(2); ++pos) {
+                for (int k = 0; k <= perimeter.UpperBound(3); ++k) {
+                    const Variant& frh = perimeter.Get(c, pos, k, 1);
+                    const Variant& rrh = perimeter.Get(c, pos, k, 2);
+                    if (frh.IsEmpty() && rrh.IsEmpty()) {
+                        continue;
+                    }
+                    out += std::string(first ? "\n " : ",\n ") + "[" + std::to_string(c) + "," +
+                           std::to_string(pos) + "," + std::to_string(k) + "," + Json(frh) + "," + Json(rrh) +
+                           "]";
+                    first = false;
+                }
+            }
+        }
+    }
+    out += "]\n}\n";
+    return out;
+}
+
+// The settings a first run of the program starts with.
+void ProgramDefaults() {
+    ResetGlobals();
+    DispUnit.Name = "mm";
+    ForceUnit.Name = "kg";
+    SpeedUnit.Name = "mph";
+    TemperatureUnit.Name = "C";
+    Settings.Normalisation.Vnorm = 67;
+    Settings.Normalisation.RefArea = 1;
+    Settings.Atmosphere.AirDensity = 1.225f;
+    Settings.DefaultTriangulationFactor = 0.1f;
+    NumAutoLines = 10;
+    OUTPUT::InitialiseChannels();
+}
+
+int Usage() {
+    std::cerr << "usage: dataset_dump [--factor F] [--auto] FILE\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string path;
+    bool automatic = false;
+    bool hasFactor = false;
+    float factor = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--auto") {
+            automatic = true;
+        } else if (argument == "--factor" && i + 1 < argc) {
+            double number = 0;
+            if (!platform::StrictNumber(argv[++i], number)) {
+                return Usage();
+            }
+            factor = static_cast<float>(number);
+            hasFactor = true;
+        } else if (!argument.empty() && argument[0] != '-' && path.empty()) {
+            path = argument;
+        } else {
+            return Usage();
+        }
+    }
+    if (path.empty()) {
+        return Usage();
+    }
+
+    try {
+        ProgramDefaults();
+        DataSet& dataSet = DataSets(1);
+        const bool isDat = path.size() >= 4 &&
+                           (path.substr(path.size() - 4) == ".dat" || path.substr(path.size() - 4) == ".DAT");
+        if (!(isDat ? Data::ReadDataSetDAT(path, dataSet) : Data::ReadDataSet(path, dataSet))) {
+            return 1;
+        }
+        if (hasFactor) {
+            dataSet.Source.TriangulationFactor = factor;
+        }
+        if (automatic) {
+            // The automatic values need the channel values and the point count of the map.
+            Data::PrepareChannelValues(dataSet, true);
+            dataSet.Map.NumPoints = dataSet.Source.NumPoints;
+            for (int c = 1; c <= NumChannels; ++c) {
+                MContour::SetAutoContourValues(dataSet, c);
+            }
+        }
+        Data::ProcessDataSet(true, dataSet);
+        std::cout << Dump(dataSet);
+    } catch (const platform::Error& error) {
+        std::cerr << "dataset_dump: error " << error.number << ": " << error.description << "\n";
+        return 1;
+    } catch (const std::exception& error) {
+        std::cerr << "dataset_dump: " << error.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
