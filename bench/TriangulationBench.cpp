@@ -12,46 +12,100 @@
 
 namespace {
 
+struct RandomPoints {
+    explicit RandomPoints(int32_t n) : points(0, n + 3, 0, 2) {
+        std::mt19937 generator(42);
+        std::uniform_real_distribution<double> frh(10, 70), rrh(20, 140);
+        for (int32_t i = 1; i <= n; ++i) {
+            points(i, 1) = frh(generator);
+            points(i, 2) = rrh(generator);
+        }
+    }
+    Table2<double> points;
+};
+
+// The map as the dataset processing makes it from Autogrid's rows: the mesh rows copied in, the edge links
+// allocated empty.
+MapInfo MapOfRows(int32_t n, int32_t count, const Table2<int32_t>& vertices) {
+    MapInfo map;
+    map.Triangles.ReDim(0, count, 0, 3);
+    map.EdgeLinks.ReDim(0, count, 0, 3);
+    int32_t kept = 0;
+    for (int32_t k = 1; k <= count; ++k) {
+        if (vertices.at(k, 1) > -1 && vertices.at(k, 1) <= n) {
+            ++kept;
+            for (int c = 1; c <= 3; ++c) {
+                map.Triangles.at(kept, c) = vertices.at(k, c);
+            }
+        }
+    }
+    map.NumTriangles = kept;
+    return map;
+}
+
 void TriangulateAndProcess(benchmark::State& state) {
     const auto n = static_cast<int32_t>(state.range(0));
-    std::mt19937 generator(42);
-    std::uniform_real_distribution<double> frh(10, 70), rrh(20, 140);
-    Table2<double> points(0, n + 3, 0, 2);
-    for (int32_t i = 1; i <= n; ++i) {
-        points(i, 1) = frh(generator);
-        points(i, 2) = rrh(generator);
-    }
+    const RandomPoints random(n);
     int32_t meshTriangles = 0;
     for (auto _ : state) {
-        Table2<double> workPoints = points;
+        Table2<double> workPoints = random.points;
         Table2<int32_t> vertices(0, 4 * n, 0, 3);
         int32_t count = 4 * n;
         MAutogrid::Autogrid(n, workPoints, 0.1, count, vertices);
-
-        MapInfo map;
-        map.Triangles.ReDim(0, count, 0, 3);
-        map.EdgeLinks.ReDim(0, count, 0, 3);
-        int32_t kept = 0;
-        for (int32_t k = 1; k <= count; ++k) {
-            if (vertices.at(k, 1) > -1 && vertices.at(k, 1) <= n) {
-                ++kept;
-                for (int c = 1; c <= 3; ++c) {
-                    map.Triangles.at(kept, c) = vertices.at(k, c);
-                }
-            }
-        }
-        map.NumTriangles = kept;
+        MapInfo map = MapOfRows(n, count, vertices);
         MContour::ProcessMapData(map);
-        meshTriangles = kept;
+        meshTriangles = map.NumTriangles;
         benchmark::DoNotOptimize(map.Edges.size());
     }
     state.counters["triangles"] = meshTriangles;
     state.SetItemsProcessed(state.iterations() * n);
 }
 
+// The two steps apart, to tell where the time goes.
+void AutogridOnly(benchmark::State& state) {
+    const auto n = static_cast<int32_t>(state.range(0));
+    const RandomPoints random(n);
+    for (auto _ : state) {
+        state.PauseTiming();
+        Table2<double> workPoints = random.points;
+        Table2<int32_t> vertices(0, 4 * n, 0, 3);
+        state.ResumeTiming();
+        int32_t count = 4 * n;
+        MAutogrid::Autogrid(n, workPoints, 0.1, count, vertices);
+        benchmark::DoNotOptimize(count);
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+void ProcessMapDataOnly(benchmark::State& state) {
+    const auto n = static_cast<int32_t>(state.range(0));
+    RandomPoints random(n);
+    Table2<int32_t> vertices(0, 4 * n, 0, 3);
+    int32_t count = 4 * n;
+    MAutogrid::Autogrid(n, random.points, 0.1, count, vertices);
+    for (auto _ : state) {
+        state.PauseTiming();
+        MapInfo map = MapOfRows(n, count, vertices);
+        state.ResumeTiming();
+        MContour::ProcessMapData(map);
+        benchmark::DoNotOptimize(map.Edges.size());
+        state.PauseTiming();
+        map = MapInfo();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
 }  // namespace
 
 BENCHMARK(TriangulateAndProcess)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(AutogridOnly)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ProcessMapDataOnly)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)

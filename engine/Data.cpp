@@ -530,7 +530,8 @@ void TriangulateDataSet(DataSet& dataSet) {
     const int32_t rows = 4 * points;
     Table2<int32_t> triangleVertices(0, rows, 0, 3);
     int32_t triangleCount = rows;
-    MAutogrid::Autogrid(points, workPoints, dataSet.Source.TriangulationFactor, triangleCount, triangleVertices);
+    MAutogrid::Autogrid(points, workPoints, dataSet.Source.TriangulationFactor, triangleCount,
+                        triangleVertices);
     // A failed step of the triangulation can report more rows than it filled.
     triangleCount = std::clamp(triangleCount, 0, rows);
 

@@ -7,7 +7,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -122,7 +121,8 @@ class SparseTable4 {
         allocated_ = true;
         heads_.clear();
         heads_.shrink_to_fit();
-        entries_.clear();
+        blocks_.clear();
+        stored_ = 0;
     }
     void Erase() { *this = SparseTable4(); }
     bool IsAllocated() const { return allocated_; }
@@ -138,10 +138,12 @@ class SparseTable4 {
         if (index.bucket >= heads_.size()) {
             return empty;
         }
-        for (uint32_t e = heads_[index.bucket]; e != None; e = entries_[e].next) {
-            if (entries_[e].inner == index.inner) {
-                return entries_[e].value;
+        for (uint32_t e = heads_[index.bucket]; e != None;) {
+            const Entry& entry = At(e);
+            if (entry.inner == index.inner) {
+                return entry.value;
             }
+            e = entry.next;
         }
         return empty;
     }
@@ -150,19 +152,25 @@ class SparseTable4 {
         if (index.bucket >= heads_.size()) {
             heads_.resize(index.bucket + 1, None);
         }
-        for (uint32_t e = heads_[index.bucket]; e != None; e = entries_[e].next) {
-            if (entries_[e].inner == index.inner) {
-                entries_[e].value = std::move(value);
+        for (uint32_t e = heads_[index.bucket]; e != None;) {
+            Entry& entry = At(e);
+            if (entry.inner == index.inner) {
+                entry.value = std::move(value);
                 return;
             }
+            e = entry.next;
         }
-        if (entries_.size() >= None) {
+        if (stored_ >= None) {
             platform::Raise(platform::ErrorNumber::Overflow);
         }
-        entries_.push_back(Entry{index.inner, heads_[index.bucket], std::move(value)});
-        heads_[index.bucket] = static_cast<uint32_t>(entries_.size() - 1);
+        if (blocks_.empty() || blocks_.back().size() == BlockSize) {
+            blocks_.emplace_back();
+            blocks_.back().reserve(BlockSize);
+        }
+        blocks_.back().push_back(Entry{index.inner, heads_[index.bucket], std::move(value)});
+        heads_[index.bucket] = static_cast<uint32_t>(stored_++);
     }
-    size_t StoredCount() const { return entries_.size(); }
+    size_t StoredCount() const { return stored_; }
 
     // Same bounds and the same value at every index, however the elements were written.
     bool operator==(const SparseTable4& other) const {
@@ -174,6 +182,8 @@ class SparseTable4 {
 
   private:
     static constexpr uint32_t None = UINT32_MAX;
+    static constexpr size_t BlockShift = 12;
+    static constexpr size_t BlockSize = size_t(1) << BlockShift;
     struct Index {
         size_t bucket;
         uint32_t inner;
@@ -184,6 +194,8 @@ class SparseTable4 {
         T value;
     };
 
+    Entry& At(uint32_t e) { return blocks_[e >> BlockShift][e & (BlockSize - 1)]; }
+    const Entry& At(uint32_t e) const { return blocks_[e >> BlockShift][e & (BlockSize - 1)]; }
     Index Locate(int a, int b, int c, int d) const {
         const std::array<int, 4> index{a, b, c, d};
         for (size_t n = 0; n < 4; ++n) {
@@ -202,8 +214,8 @@ class SparseTable4 {
         const size_t inners = static_cast<size_t>(upper_[3]) + 1;
         const size_t firsts = static_cast<size_t>(upper_[0]) + 1;
         for (size_t bucket = 0; bucket < heads_.size(); ++bucket) {
-            for (uint32_t e = heads_[bucket]; e != None; e = entries_[e].next) {
-                const Entry& entry = entries_[e];
+            for (uint32_t e = heads_[bucket]; e != None; e = At(e).next) {
+                const Entry& entry = At(e);
                 const auto a = static_cast<int>(bucket % firsts);
                 const auto b = static_cast<int>(bucket / firsts);
                 const auto c = static_cast<int>(entry.inner / inners);
@@ -219,7 +231,9 @@ class SparseTable4 {
     std::array<int, 4> upper_{-1, -1, -1, -1};
     bool allocated_ = false;
     std::vector<uint32_t> heads_;  // first element of bucket b x (upper a + 1) + a, None when it has none
-    std::deque<Entry> entries_;    // grows by blocks: no copy of the whole pool as it grows
+    // The pool grows by blocks of BlockSize elements, so it is never copied whole as it grows.
+    std::vector<std::vector<Entry>> blocks_;
+    size_t stored_ = 0;
 };
 
 // The triangulation of a dataset.

@@ -525,12 +525,12 @@ class FastMesh {
         : n_(pointCount),
           rows_(2 * static_cast<size_t>(pointCount) + 2),
           vertices_(&triangleVertices.at(0, 0)),
-          xy_(2 * (static_cast<size_t>(pointCount) + 4)),
+          points_(static_cast<size_t>(pointCount) + 4),
           slots_(rows_),
           freeSlots_(4 * static_cast<size_t>(pointCount) + 1) {
         for (int32_t i = 0; i <= n_ + 3; ++i) {
-            xy_[2 * static_cast<size_t>(i)] = workPoints.at(i, 1);
-            xy_[2 * static_cast<size_t>(i) + 1] = workPoints.at(i, 2);
+            points_[static_cast<size_t>(i)].x = workPoints.at(i, 1);
+            points_[static_cast<size_t>(i)].y = workPoints.at(i, 2);
         }
         // Grids of 1, 4, 16 ... cells, the finest with about two points a cell once all are in.
         for (int32_t size = 1; grids_.empty() || 2 * static_cast<int64_t>(size) * size <= pointCount;
@@ -737,6 +737,18 @@ class FastMesh {
     }
 
   private:
+    // A point's coordinates, and what the star test finds at it: the boundary sides and the edges of the
+    // cavity that end there (the first two of each), valid while stamp is the test's.
+    struct alignas(64) Point {
+        double x = 0;
+        double y = 0;
+        int32_t stamp = 0;
+        int32_t sides = 0;
+        int32_t side[2] = {0, 0};
+        int32_t edges = 0;
+        int32_t edge[2] = {0, 0};
+    };
+
     // Everything the insertion reads of one row, in one cache line: the rows are reused in the order they
     // are freed, so neighbours in the plane lie anywhere in memory and each row touched costs one fetch.
     struct alignas(64) Slot {
@@ -747,12 +759,12 @@ class FastMesh {
         int32_t inCavity = 0;  // stamp of the last cavity that took it
     };
 
-    int32_t* Across(int32_t k) {
-        return slots_[static_cast<size_t>(k)].across;
+    static uint64_t OrderedKey(int32_t a, int32_t b) {
+        return (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b);
     }
-    const int32_t* Across(int32_t k) const {
-        return slots_[static_cast<size_t>(k)].across;
-    }
+
+    int32_t* Across(int32_t k) { return slots_[static_cast<size_t>(k)].across; }
+    const int32_t* Across(int32_t k) const { return slots_[static_cast<size_t>(k)].across; }
 
     struct BoundarySide {
         int32_t a;
@@ -760,18 +772,10 @@ class FastMesh {
         int32_t outside;  // the row across, -1 at the super-triangle's own sides
     };
 
-    int32_t* Row(int32_t k) {
-        return vertices_ + 4 * static_cast<ptrdiff_t>(k);
-    }
-    const int32_t* Row(int32_t k) const {
-        return vertices_ + 4 * static_cast<ptrdiff_t>(k);
-    }
-    double X(int32_t v) const {
-        return xy_[2 * static_cast<size_t>(v)];
-    }
-    double Y(int32_t v) const {
-        return xy_[2 * static_cast<size_t>(v) + 1];
-    }
+    int32_t* Row(int32_t k) { return vertices_ + 4 * static_cast<ptrdiff_t>(k); }
+    const int32_t* Row(int32_t k) const { return vertices_ + 4 * static_cast<ptrdiff_t>(k); }
+    double X(int32_t v) const { return points_[static_cast<size_t>(v)].x; }
+    double Y(int32_t v) const { return points_[static_cast<size_t>(v)].y; }
     double CheckedX(int32_t v) const {
         CheckVertex(v);
         return X(v);
@@ -786,9 +790,7 @@ class FastMesh {
         }
     }
     // A row the trimming's edge search would accept: in use, not trimmed, not touching the super-triangle.
-    bool IsSearchable(int32_t k) const {
-        return k >= 1 && Row(k)[1] >= 0 && Row(k)[1] <= n_;
-    }
+    bool IsSearchable(int32_t k) const { return k >= 1 && Row(k)[1] >= 0 && Row(k)[1] <= n_; }
     double InCircleOf(int32_t t, double x, double y) const {
         const double* circle = slots_[static_cast<size_t>(t)].circle;
         return InCircle(circle[0], circle[1], circle[2], x, y);
@@ -906,17 +908,27 @@ class FastMesh {
 
     // The cavity's edge list, built as the step-by-step insertion builds it (a shared edge is dropped by
     // moving the last entry into its place), so the new triangles come in the same order.
+    // The searches over these few entries compare all of them without branching: the comparisons go either
+    // way at random, and mispredicted branches, not memory, were most of the insertion's time.
     void BuildEdgeList() {
         edges_.clear();
+        edgeKeys_.clear();
         const auto addOrDrop = [&](int32_t a, int32_t b) {
-            for (size_t m = 0; m < edges_.size(); ++m) {
-                if (edges_[m].first == a && edges_[m].second == b) {
-                    edges_[m] = edges_.back();
-                    edges_.pop_back();
-                    return;
-                }
+            const uint64_t key = OrderedKey(a, b);
+            // Entries never repeat an ordered pair, so the match is unique.
+            size_t found = edgeKeys_.size();
+            for (size_t m = 0; m < edgeKeys_.size(); ++m) {
+                found = edgeKeys_[m] == key ? m : found;
+            }
+            if (found != edgeKeys_.size()) {
+                edges_[found] = edges_.back();
+                edges_.pop_back();
+                edgeKeys_[found] = edgeKeys_.back();
+                edgeKeys_.pop_back();
+                return;
             }
             edges_.emplace_back(a, b);
+            edgeKeys_.push_back(key);
         };
         for (const int32_t t : cavity_) {
             const int32_t* v = slots_[static_cast<size_t>(t)].v;
@@ -942,24 +954,61 @@ class FastMesh {
             return false;
         }
         outside_.assign(edges_.size(), -1);
+        // The sides and edges at every vertex, to compare each edge with the sides at one of its ends only.
+        ++pointStamp_;
+        const auto touch = [&](int32_t v) -> Point& {
+            Point& point = points_[static_cast<size_t>(v)];
+            if (point.stamp != pointStamp_) {
+                point.stamp = pointStamp_;
+                point.sides = 0;
+                point.edges = 0;
+            }
+            return point;
+        };
+        const auto note = [](int32_t& count, int32_t* items, int32_t item) {
+            if (count < 2) {
+                items[count] = item;
+            }
+            ++count;
+        };
+        for (size_t q = 0; q < boundary_.size(); ++q) {
+            const BoundarySide& side = boundary_[q];
+            Point& a = touch(side.a);
+            note(a.sides, a.side, static_cast<int32_t>(q));
+            if (side.b != side.a) {
+                Point& b = touch(side.b);
+                note(b.sides, b.side, static_cast<int32_t>(q));
+            }
+        }
         for (size_t m = 0; m < edges_.size(); ++m) {
             const auto [e1, e2] = edges_[m];
+            Point& first = touch(e1);
+            note(first.edges, first.edge, static_cast<int32_t>(m));
+            Point& second = touch(e2);
+            note(second.edges, second.edge, static_cast<int32_t>(m));
+        }
+        bool proper = true;
+        ringOfEdges_ = true;
+        for (size_t m = 0; m < edges_.size(); ++m) {
+            const auto [e1, e2] = edges_[m];
+            const Point& first = points_[static_cast<size_t>(e1)];
+            const Point& second = points_[static_cast<size_t>(e2)];
+            ringOfEdges_ = ringOfEdges_ && first.edges == 2 && second.edges == 2;
+            if (first.sides != 2 || second.sides != 2) {
+                proper = false;
+                continue;
+            }
             int matches = 0;
-            int endsAtE1 = 0;
-            int endsAtE2 = 0;
-            for (const BoundarySide& side : boundary_) {
+            for (const int32_t q : first.side) {
+                const BoundarySide& side = boundary_[static_cast<size_t>(q)];
                 if ((side.a == e1 && side.b == e2) || (side.a == e2 && side.b == e1)) {
                     ++matches;
                     outside_[m] = side.outside;
                 }
-                endsAtE1 += (side.a == e1 || side.b == e1) ? 1 : 0;
-                endsAtE2 += (side.a == e2 || side.b == e2) ? 1 : 0;
             }
-            if (matches != 1 || endsAtE1 != 2 || endsAtE2 != 2) {
-                return false;
-            }
+            proper = proper && matches == 1;
         }
-        return true;
+        return proper;
     }
 
     void Commit(int32_t i, double x, double y, bool proper, int32_t& triangleCount) {
@@ -1012,29 +1061,46 @@ class FastMesh {
                 }
             }
             // Across (e2, i) and (e1, i): the other new triangles at e2 and at e1.
-            for (size_t other = 0; other < created_.size(); ++other) {
-                if (other == m) {
-                    continue;
-                }
-                const auto [f1, f2] = edges_[other];
-                if (f1 == e2 || f2 == e2) {
-                    sides[0] = created_[other];
-                }
-                if (f1 == e1 || f2 == e1) {
-                    sides[1] = created_[other];
-                }
+            if (ringOfEdges_) {
+                const Point& atSecond = points_[static_cast<size_t>(e2)];
+                const Point& atFirst = points_[static_cast<size_t>(e1)];
+                sides[0] =
+                    created_[static_cast<size_t>(atSecond.edge[atSecond.edge[0] == int32_t(m) ? 1 : 0])];
+                sides[1] = created_[static_cast<size_t>(atFirst.edge[atFirst.edge[0] == int32_t(m) ? 1 : 0])];
+                continue;
             }
+            int32_t atE2 = sides[0];
+            int32_t atE1 = sides[1];
+            for (size_t other = 0; other < created_.size(); ++other) {
+                const auto [f1, f2] = edges_[other];
+                const bool another = other != m;
+                atE2 = (another & ((f1 == e2) | (f2 == e2))) ? created_[other] : atE2;
+                atE1 = (another & ((f1 == e1) | (f2 == e1))) ? created_[other] : atE1;
+            }
+            sides[0] = atE2;
+            sides[1] = atE1;
         }
         // Any row of the new point will do: a row is reused only inside a later cavity, which keeps it near.
-        for (Grid& grid : grids_) {
-            grid.lastRow[CellOf(grid, x, y)] = created_.back();
+        // The finest cell always takes it; a coarser one only while empty, as it serves only until the cells
+        // below it fill. A cell in use has every cell above it in use, so the climb ends at the first one.
+        for (auto grid = grids_.rbegin(); grid != grids_.rend(); ++grid) {
+            int32_t& cell = grid->lastRow[CellOf(*grid, x, y)];
+            const bool wasEmpty = cell == 0;
+            if (wasEmpty || grid == grids_.rbegin()) {
+                cell = created_.back();
+            }
+            if (!wasEmpty) {
+                break;
+            }
         }
     }
 
     int32_t n_;
     size_t rows_;  // triangle rows 0..2N + 1
     int32_t* vertices_;
-    LargeVector<double> xy_;
+    LargeVector<Point> points_;
+    int32_t pointStamp_ = 0;
+    bool ringOfEdges_ = false;  // every end of the edge list's edges is on exactly two of them
     LargeVector<Slot> slots_;
     std::vector<int32_t> freeSlots_;
     int32_t freeTop_ = 2;
@@ -1044,6 +1110,7 @@ class FastMesh {
     std::vector<int32_t> cavity_;
     std::vector<int32_t> pending_;
     std::vector<std::pair<int32_t, int32_t>> edges_;
+    std::vector<uint64_t> edgeKeys_;  // edges_ as OrderedKey
     std::vector<BoundarySide> boundary_;
     std::vector<int32_t> outside_;
     std::vector<int32_t> created_;

@@ -492,13 +492,19 @@ void FastFindContours(DataSet& dataSet, const std::vector<int32_t>& vertices) {
                 if (level < low || level > high) {
                     continue;
                 }
+                // Side s runs from vertex s to vertex s + 1 whichever segment asks, so each side's crossing
+                // is found once and serves as the first end of segment s and the second of segment s - 1.
+                float frh[3] = {0, 0, 0}, rrh[3] = {0, 0, 0};
+                bool crosses[3];
                 for (int s = 0; s < 3; ++s) {
                     const int next = (s + 1) % 3;
-                    const int after = (s + 2) % 3;
-                    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-                    if (Crossing(z[s], z[next], *p[s], *p[next], level, x1, y1) &&
-                        Crossing(z[next], z[after], *p[next], *p[after], level, x2, y2)) {
-                        isolines.Set(t, static_cast<int>(k), s + 1, c, IsoSegment{y1, x1, y2, x2});
+                    crosses[s] = Crossing(z[s], z[next], *p[s], *p[next], level, frh[s], rrh[s]);
+                }
+                for (int s = 0; s < 3; ++s) {
+                    const int next = (s + 1) % 3;
+                    if (crosses[s] && crosses[next]) {
+                        isolines.Set(t, static_cast<int>(k), s + 1, c,
+                                     IsoSegment{rrh[s], frh[s], rrh[next], frh[next]});
                     }
                 }
             }

@@ -6,7 +6,12 @@
 #include <system_error>
 
 #include "engine/GLOBALS.h"
+#include "engine/MLibFile.h"
+#include "platform/Error.h"
+#include "platform/NumberText.h"
 #include "platform/SettingsStore.h"
+#include "workbench/OUTPUT.h"
+#include "workbench/frmContour.h"
 
 namespace {
 
@@ -193,4 +198,63 @@ void WriteSettings() {
     SaveSingle("Extension", "ExtendToFRH", Settings.Extension.ExtendToFRH);
     SaveSingle("Extension", "ExtendToRRH", Settings.Extension.ExtendToRRH);
     SaveSingle("Extension", "ExtensionStep", Settings.Extension.ExtensionStep);
+}
+
+namespace {
+bool settingsRead = false;
+}  // namespace
+
+bool SettingsWereRead() {
+    return settingsRead;
+}
+
+float AirDensityOf(float temperature, float pressure) {
+    // 1.225 kg/m3 at 15 C and 1015.18 mbar, scaled by the gas law.
+    const double density =
+        1.225 * platform::Divide(288.0, double(temperature) + 273.0) * (double(pressure) / 1015.18);
+    return platform::ToSingle(
+        platform::LeadingNumber(platform::PatternText(platform::ToSingle(density), "0.000")));
+}
+
+void InitialiseApplication(frmContour& window) {
+    settingsRead = false;
+    // The per-user folders come with the utility library; start-up passes over them until then.
+    Settings.VersionText = std::to_string(ProgramVersionMajor) + "." + std::to_string(ProgramVersionMinor);
+    SetFileDialog(&window.cdgCommonDialog());
+    MaxAutoLines = 20;
+    NumAutoLines = 10;
+    Channels.ReDim(0, NumChannels);
+
+    PlotSettingsInfo& plot = Settings.PlotSettings;
+    plot.MapStatus = false;
+    plot.NodeStatus = false;
+    plot.GridStatus = true;
+    plot.NodeValueStatus = false;
+    plot.ContourValueStatus = true;
+    plot.ThickLines = false;
+    plot.AutoScale = false;
+    // 0x00BBGGRR: green, magenta, cyan, olive, red, blue, green.
+    const int32_t defaultColours[NumChannels] = {0x00FF00, 0xFF00FF, 0xFFFF00, 0x008080,
+                                                 0x0000FF, 0xFF0000, 0x00FF00};
+    for (int n = 1; n <= NumChannels; ++n) {
+        Channels(n).DefaultColour = defaultColours[n - 1];
+    }
+
+    ReadSettings();
+    settingsRead = true;
+    OUTPUT::ShowPlotBox();
+
+    // A stored atmosphere that gives no density (-273 C) keeps the density as it was rather than leaving
+    // the program without its channel table.
+    ContinueOnError([] {
+        Settings.Atmosphere.AirDensity =
+            AirDensityOf(Settings.Atmosphere.Temperature, Settings.Atmosphere.Pressure);
+    });
+    OUTPUT::DefineChannels();
+    OUTPUT::InitialiseChannels();
+
+    window.mnuVDataset(1)->setChecked(true);
+    window.mnuVViewType(1)->setChecked(true);
+    CurrentDataset = 1;
+    OtherDataset = 2;
 }

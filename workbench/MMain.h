@@ -18,3 +18,23 @@ void ReadSettings();
 
 // Writes every persisted setting. Errors of the store pass to the caller.
 void WriteSettings();
+
+class frmContour;
+
+// The program's version: "2.1" in the caption and in Settings.VersionText.
+constexpr int ProgramVersionMajor = 2;
+constexpr int ProgramVersionMinor = 1;
+
+// The application initialisation of start-up: version text, the window's common dialog as the file
+// chooser's, the contour-level limits, the channel table with its default colours and plot flags, the
+// stored settings, the plot picture, the air density of the stored atmosphere and the channel table's
+// units, slot 1 current. Has no handler of its own: the first error ends it and passes to the caller.
+void InitialiseApplication(frmContour& window);
+
+// Whether the last InitialiseApplication got as far as reading the settings: settings that were never read
+// are never written back over the stored ones.
+bool SettingsWereRead();
+
+// The air density of a temperature (degrees C) and pressure (mbar), as the options dialog shows it: kg/m3
+// rounded to three decimals. Raises 11 at -273 C.
+float AirDensityOf(float temperature, float pressure);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <ctime>
 #include <exception>
+#include <optional>
 
 #include "engine/MainWindowLink.h"
 #include "platform/Error.h"
@@ -182,6 +183,27 @@ class PlotSettingsKeeper {
 
   private:
     PlotSettingsInfo saved_;
+};
+
+// What the cursor read-out works with on screen: a printed plot puts it back as it was.
+class ScreenPlotStateKeeper {
+  public:
+    ScreenPlotStateKeeper()
+        : range_{FRHMin, FRHMax, RRHMin, RRHMax}, offsetX_(QuadrantOffsetX), offsetY_(QuadrantOffsetY) {}
+    ~ScreenPlotStateKeeper() {
+        FRHMin = range_[0];
+        FRHMax = range_[1];
+        RRHMin = range_[2];
+        RRHMax = range_[3];
+        QuadrantOffsetX = offsetX_;
+        QuadrantOffsetY = offsetY_;
+    }
+    ScreenPlotStateKeeper(const ScreenPlotStateKeeper&) = delete;
+    ScreenPlotStateKeeper& operator=(const ScreenPlotStateKeeper&) = delete;
+
+  private:
+    float range_[4];
+    float offsetX_, offsetY_;
 };
 
 // One step of UpdatePlot: a failure ends the step, and the redraw goes on with the next one.
@@ -639,6 +661,11 @@ void UpdatePlot(int16_t plotType, bool printing) {
     }
     RunStep([] { MainWindow().SetStatusText("status", "Plotting..."); });
 
+    std::optional<ScreenPlotStateKeeper> screenState;
+    if (printing) {
+        screenState.emplace();
+    }
+
     if (plot.ViewType != 1 || plotType == 10) {
         RunStep([&] {
             FindPlotRange(current.Map, FRHMin, FRHMax, RRHMin, RRHMax, false);
@@ -646,26 +673,27 @@ void UpdatePlot(int16_t plotType, bool printing) {
                        false, printing);
         });
     } else {
+        // Each pass is a step of its own: a failed overlay still leaves the current dataset drawn.
         RunStep([&] {
-            const DataSet& other = DataSets(OtherDataset);
             FindPlotRange(current.Map, FRHMin, FRHMax, RRHMin, RRHMax, false);
-            FindPlotRange(other.Map, FRHMin, FRHMax, RRHMin, RRHMax, true);
-            PlotSettingsKeeper keeper;
-            RunStep([&] {
-                plot.ContourValueStatus = true;
-                plot.NodeStatus = false;
-                plot.NodeValueStatus = false;
-                plot.ThickLines = false;
-                plot.MapStatus = false;
-                RenderPlot(plotType, other, other.Contours.Isolines, other.Map.PerimeterValues, Channels,
-                           true, printing);
-            });
-            RunStep([&] {
-                plot = keeper.Saved();
-                plot.ContourValueStatus = false;
-                RenderPlot(plotType, current, current.Contours.Isolines, current.Map.PerimeterValues,
-                           Channels, false, printing);
-            });
+            FindPlotRange(DataSets(OtherDataset).Map, FRHMin, FRHMax, RRHMin, RRHMax, true);
+        });
+        PlotSettingsKeeper keeper;
+        RunStep([&] {
+            plot.ContourValueStatus = true;
+            plot.NodeStatus = false;
+            plot.NodeValueStatus = false;
+            plot.ThickLines = false;
+            plot.MapStatus = false;
+            const DataSet& other = DataSets(OtherDataset);
+            RenderPlot(plotType, other, other.Contours.Isolines, other.Map.PerimeterValues, Channels, true,
+                       printing);
+        });
+        RunStep([&] {
+            plot = keeper.Saved();
+            plot.ContourValueStatus = false;
+            RenderPlot(plotType, current, current.Contours.Isolines, current.Map.PerimeterValues, Channels,
+                       false, printing);
         });
     }
     RunStep([&] {

@@ -53,7 +53,8 @@ void InstallSliceLayers(SliceLayer slicePath, SliceLayer slicePlot);
 // Clears the plot picture, shows it and gives it the plot back colour.
 void ShowPlotBox();
 // The plot range of the map's points in display units, widened outwards to whole tick spacings; with merge
-// the range only grows. Raises 11 when the tick spacing is 0, 9 when the map has no points.
+// the range only grows. A tick spacing of 0 raises an arithmetic error (11, or 6 for 0 / 0); a map without
+// points raises 9.
 void FindPlotRange(const MapInfo& map, float& frhMin, float& frhMax, float& rrhMin, float& rrhMax,
                    bool merge);
 // The user coordinate system that fits the plot range between the text margins, on the whole surface

@@ -163,12 +163,16 @@ void frmContour::BuildMenus() {
 
     QMenu* file = menuBar()->addMenu("&File");
     file->setObjectName("mnuFile");
-    command(AddItem(file, "&New...", "mnuFNew", QKeySequence(Qt::CTRL | Qt::Key_N)), nothingYet);
-    command(AddItem(file, "&Open...", "mnuFOpen", QKeySequence(Qt::CTRL | Qt::Key_O)), nothingYet);
-    command(AddItem(file, "&Save", "mnuFSave", QKeySequence(Qt::CTRL | Qt::Key_S)), nothingYet);
-    command(AddItem(file, "&Save As...", "mnuFSaveAs"), nothingYet);
+    command(AddItem(file, "&New...", "mnuFNew", QKeySequence(Qt::CTRL | Qt::Key_N)),
+            [this] { mnuFNew_Click(); });
+    command(AddItem(file, "&Open...", "mnuFOpen", QKeySequence(Qt::CTRL | Qt::Key_O)),
+            [this] { mnuFOpen_Click(); });
+    command(AddItem(file, "&Save", "mnuFSave", QKeySequence(Qt::CTRL | Qt::Key_S)),
+            [this] { mnuFSave_Click(); });
+    command(AddItem(file, "&Save As...", "mnuFSaveAs"), [this] { mnuFSaveAs_Click(); });
     AddSeparator(file, "mnuSep");
-    command(AddItem(file, "&Print...", "mnuFPrint", QKeySequence(Qt::CTRL | Qt::Key_P)), nothingYet);
+    command(AddItem(file, "&Print...", "mnuFPrint", QKeySequence(Qt::CTRL | Qt::Key_P)),
+            [this] { mnuFPrint_Click(); });
     // The recent-files array starts with one hidden item without a caption.
     AddItem(file, "", "mnuFMRU(0)")->setVisible(false);
     connect(AddItem(file, "E&xit", "mnuFExit"), &QAction::triggered, this, &QWidget::close);

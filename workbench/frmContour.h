@@ -63,6 +63,31 @@ class frmContour : public QMainWindow, public MainWindowLink, public OUTPUT::Plo
     // The right button pops up the View menu at `position` (picture pixels); other buttons do nothing.
     void picPlot_MouseDown(Qt::MouseButton button, const QPoint& position);
 
+    // Start-up, run once after the window became the engine's window and before it is shown: position,
+    // application initialisation, menus, title and the stored plot type. A failing step is passed over.
+    void Form_Load();
+    // Shut-down: asks about unsaved slots 1, 2 and 3; the first No sets `cancel` and keeps the window open.
+    // Otherwise saves the position and, when they were read at start-up, the settings.
+    void Form_Unload(bool& cancel);
+
+    // ---- File commands ----
+    // Reads the file into the current slot by its extension (".ctr", ".dat", any letter case), processes
+    // it and redraws. A file that cannot be read or processed leaves the slot as it was.
+    void FileOpen(const std::string& path);
+    // Asks whether the slot's unsaved changes may be lost; `cancel` is true when the user answers No.
+    void PromptToAbort(int slot, bool& cancel);
+    void mnuFNew_Click();
+    void mnuFOpen_Click();
+    void mnuFSave_Click();
+    void mnuFSaveAs_Click();
+    void mnuFPrint_Click();
+    // What the recent-files list runs for a chosen entry: the question, then FileOpen; failures only beep.
+    void OpenRecentFile(const std::string& path);
+    // How ".ext" exports are written (WriteExtendedFile: path; true when written). Until one is given, an
+    // extended slot's export is refused with a message.
+    using ExtendedFileWriter = std::function<bool(const std::string& path)>;
+    void SetExtendedFileWriter(ExtendedFileWriter writer) { writeExtendedFile_ = std::move(writer); }
+
     // What a redraw does: UpdatePlot(plot type, printing), unless a test puts its own recorder in.
     using PlotUpdater = std::function<void(int plotType, bool printing)>;
     void SetPlotUpdater(PlotUpdater updater) { updatePlot_ = std::move(updater); }
@@ -86,6 +111,7 @@ class frmContour : public QMainWindow, public MainWindowLink, public OUTPUT::Plo
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     static size_t CheckedIndex(int index, int first, int last);
@@ -97,6 +123,9 @@ class frmContour : public QMainWindow, public MainWindowLink, public OUTPUT::Plo
                            const QKeySequence& shortcut, std::function<void()> command);
     void BuildMenus();
     void BuildStatusBar();
+
+    // Writes the current slot to `path` by its extension; records the path only when written.
+    void FileSave(const std::string& path);
 
     // Shows the drawn picture in picPlot; runs once after a batch of drawing.
     void RefreshPicture();
@@ -112,4 +141,6 @@ class frmContour : public QMainWindow, public MainWindowLink, public OUTPUT::Plo
     CommonDialog commonDialog_;
     PlotUpdater updatePlot_;
     DifferenceBuilder createDifference_;
+    ExtendedFileWriter writeExtendedFile_;
+    bool settingsRead_ = false;  // by this window's start-up; only then are they written at close
 };

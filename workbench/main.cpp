@@ -13,11 +13,9 @@ int main(int argc, char** argv) {
     platform::QtUserInterface userInterface(frmContour::ApplicationTitle);
     platform::InstallUserInterface(&userInterface);
 
-    Settings.VersionText =
-        std::to_string(RAROVAZ_VERSION_MAJOR) + "." + std::to_string(RAROVAZ_VERSION_MINOR);
     frmContour window;
     InstallMainWindow(&window);
-    SetFileDialog(&window.cdgCommonDialog());
+    window.Form_Load();
     window.show();
     const int result = QApplication::exec();
     SetFileDialog(nullptr);

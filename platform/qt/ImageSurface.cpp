@@ -231,6 +231,11 @@ void ImageSurface::Clear() {
     FillBackground();
 }
 
+void ImageSurface::SetBackColour(int32_t colour) {
+    PaintDeviceSurface::SetBackColour(colour);
+    FillBackground();
+}
+
 const QImage& ImageSurface::Image() {
     EndPainting();
     return image_;

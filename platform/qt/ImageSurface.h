@@ -97,6 +97,8 @@ class ImageSurface : public PaintDeviceSurface {
     // A new picture of that size, cleared in the back colour; the scale goes back to twips.
     void Resize(int pixelWidth, int pixelHeight);
     void Clear() override;
+    // As a picture box does, a new back colour repaints the whole picture in it.
+    void SetBackColour(int32_t colour) override;
     // The picture as drawn so far.
     const QImage& Image();
 

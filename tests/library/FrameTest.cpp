@@ -9,7 +9,8 @@
 using namespace vxUtilities21;
 
 TEST(Frame, CreateObjectKnowsEveryClassByBothNamesIgnoringCase) {
-    for (const char* name : {"CFile", "CFileStream", "COSUtils", "CSecurity", "Main"}) {
+    for (const char* name : {"CFile", "CFileStream", "CGeometry", "CInterpolate", "CLog", "CMathUtils", "COSUtils",
+                             "CSecurity", "CStatistics", "CString", "CTrigonometry", "CImportColumnData", "Main"}) {
         const std::shared_ptr<Object> plain = CreateObject(name);
         const std::shared_ptr<Object> prefixed = CreateObject(std::string("vxUtilities21.") + name);
         ASSERT_TRUE(plain && prefixed) << name;

@@ -87,7 +87,9 @@ TEST(Main, InitialiseDoesNothingForOtherArgumentsAndRaisesForAText) {
     EXPECT_TRUE(main.Initialise().IsEmpty());
     EXPECT_TRUE(main.Initialise(0).IsEmpty());
     EXPECT_TRUE(main.Initialise(3).IsEmpty());
-    EXPECT_TRUE(main.Initialise(platform::Variant(), 2).IsEmpty()) << "an omitted first argument";
+    std::vector<platform::Variant> omittedFirst(2);
+    omittedFirst[1] = platform::Variant(2);
+    EXPECT_TRUE(main.Initialise(omittedFirst).IsEmpty()) << "an omitted first argument";
     EXPECT_TRUE(main.Initialise(2.5).IsEmpty());
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(ui.beeps, 0);

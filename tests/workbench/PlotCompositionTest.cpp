@@ -203,9 +203,11 @@ TEST_F(UpdatePlot_, TheBothViewDrawsTheOtherDatasetFirstAndRestoresTheSettings) 
     EXPECT_EQ(after.ContourValueStatus, before.ContourValueStatus);
     EXPECT_EQ(after.CurrentPlotType, 1);
 
-    // A pass that fails still gives the settings back.
+    // A pass that fails still gives the settings back, and the current dataset is still drawn.
     DataSets(2).Contours.Isolines.Erase();
+    picture.operations.clear();
     OUTPUT::UpdatePlot(1, false);
+    EXPECT_EQ(PlotTitles(), std::vector<std::string>{"Channel 1"});
     EXPECT_EQ(Settings.PlotSettings.ContourValueStatus, false);
     EXPECT_EQ(Settings.PlotSettings.ThickLines, true);
     EXPECT_EQ(window.statusTexts.back().second, "Done");
@@ -259,6 +261,15 @@ TEST_F(UpdatePlot_, PrintingDrawsOnThePageAndLeavesThePicture) {
     EXPECT_EQ(headers, 4);  // once per quadrant
     EXPECT_EQ(plotWindow.copies, 1);
 
+    // The screen's range and quadrant offsets are as the screen left them.
+    picture.operations.clear();
+    OUTPUT::UpdatePlot(1, false);
+    const std::vector<float> screen = {FRHMin, FRHMax, RRHMin, RRHMax, OUTPUT::QuadrantOffsetX};
+    DataSets(1).Map.Points(3) = MapPoint{48, 98};
+    OUTPUT::UpdatePlot(11, true);
+    EXPECT_EQ(screen, (std::vector<float>{FRHMin, FRHMax, RRHMin, RRHMax, OUTPUT::QuadrantOffsetX}));
+    EXPECT_EQ(screen[4], 0);
+
     OUTPUT::SetPrinterPage(nullptr);
     OUTPUT::UpdatePlot(1, true);  // no page: nothing drawn, nothing fails
     EXPECT_EQ(window.statusTexts.back().second, "Done");
@@ -271,9 +282,9 @@ TEST(ImageSurface, LinesAndTextLandOnTheirPixels) {
     platform::ImageSurface surface(200, 100, 96);
     EXPECT_EQ(surface.InnerWidth(), 3000);  // 15 twips a pixel at 96 DPI
     EXPECT_EQ(surface.InnerHeight(), 1500);
-    surface.SetBackColour(platform::RGB(255, 255, 0));
-    surface.Clear();
-    surface.SetScale(0, 10, 20, -10);  // y up: 10 pixels a unit
+    surface.Line(0, 0, 3000, 1500, 0);
+    surface.SetBackColour(platform::RGB(255, 255, 0));  // repaints the picture
+    surface.SetScale(0, 10, 20, -10);                   // y up: 10 pixels a unit
     surface.Line(2, 5, 18, 5, platform::RGB(0, 0, 255));
     surface.SetFontSize(10);
     const double height = surface.TextHeight("A");

@@ -1,0 +1,275 @@
+// The main window's File menu, start-up and shut-down.
+
+#include <QCloseEvent>
+#include <exception>
+
+#include "engine/Data.h"
+#include "engine/MLibFile.h"
+#include "platform/Error.h"
+#include "platform/PathParsing.h"
+#include "platform/UserInterface.h"
+#include "workbench/MLibGUI.h"
+#include "workbench/MMain.h"
+#include "workbench/frmContour.h"
+
+namespace {
+
+constexpr const char* OpenFilter = "Rarovaz files (*.ctr; *.dat)|*.ctr;*.dat";
+constexpr const char* SaveAsFilter = "Rarovaz files (*.ctr)|*.ctr|Extended files (*.ext)|*.ext";
+
+std::string UpperCase(std::string text) {
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return text;
+}
+
+std::string Description(const std::exception& error) {
+    const auto* raised = dynamic_cast<const platform::Error*>(&error);
+    return raised != nullptr ? raised->description : error.what();
+}
+
+void Exclamation(const std::string& text) {
+    platform::MsgBox(text, platform::MessageButtons::Ok, platform::MessageIcon::Exclamation);
+}
+
+// Steps that continue past errors: a failing one is passed over without a message.
+template <class Step>
+void PassOver(Step&& step) {
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
+// The file the dataset writer actually writes for `path`: a ".ctr" in any letter case as given, any other
+// extension (or none) replaced by ".CTR".
+std::string WrittenDataSetPath(const std::string& path) {
+    if (UpperCase(platform::ParseFileExt(path)) == "CTR") {
+        return path;
+    }
+    return platform::ParseFileDir(path) + platform::ParseFileTitle(path) + ".CTR";
+}
+
+}  // namespace
+
+// ---- Start-up and shut-down ----
+
+void frmContour::Form_Load() {
+    PassOver([this] { RestoreFormPosition(*this, 9600, 7200); });
+    PassOver([this] { InitialiseApplication(*this); });
+    settingsRead_ = SettingsWereRead();
+    // The help file beside the program is looked up when F1 is pressed; the status bar is built with the
+    // window.
+    PassOver([this] { ResetMenus(); });
+    PassOver([this] { SetTitle(""); });
+    PassOver([this] { ApplyCurrentPlotType(); });
+}
+
+void frmContour::Form_Unload(bool& cancel) {
+    cancel = true;
+    for (int slot = 1; slot <= NumDataSetSlots; ++slot) {
+        PromptToAbort(slot, cancel);
+        if (cancel) {
+            return;
+        }
+    }
+    cancel = false;
+    PassOver([this] { SaveFormPosition(*this, true); });
+    if (settingsRead_) {
+        WriteSettings();
+    }
+}
+
+void frmContour::closeEvent(QCloseEvent* event) {
+    bool cancel = false;
+    try {
+        Form_Unload(cancel);
+    } catch (const std::exception& error) {
+        // The settings could not be written: say why, and close all the same.
+        Exclamation(Description(error));
+        cancel = false;
+    }
+    if (cancel) {
+        event->ignore();
+    } else {
+        event->accept();
+    }
+}
+
+// ---- File commands ----
+
+void frmContour::PromptToAbort(int slot, bool& cancel) {
+    const DataSet& dataset = DataSets(slot);
+    std::string name;
+    if (dataset.Modified) {
+        // A dataset made with File > New has no title yet, but its changes are worth a question too.
+        name = dataset.Title.empty() ? "Untitled" : dataset.Title;
+    }
+    cancel = false;
+    if (!name.empty()) {
+        const platform::MessageAnswer answer = platform::MsgBox(
+            name + " contains unsaved changes which will be lost if you proceed.\r\rProceed anyway?",
+            platform::MessageButtons::YesNo, platform::MessageIcon::Exclamation);
+        cancel = answer == platform::MessageAnswer::No;
+    }
+}
+
+void frmContour::mnuFNew_Click() {
+    try {
+        bool cancel = false;
+        PromptToAbort(CurrentDataset, cancel);
+        // The dataset editor that a new dataset is typed into comes with its own form.
+    } catch (const std::exception& error) {
+        Exclamation("There was an error while creating a blank dataset\r\n\r\nError was " +
+                    Description(error));
+    }
+}
+
+void frmContour::mnuFOpen_Click() {
+    try {
+        bool cancel = false;
+        PromptToAbort(CurrentDataset, cancel);
+        if (cancel) {
+            return;
+        }
+        std::string path;
+        std::string title;
+        std::string extension;
+        int32_t filterIndex = 0;
+        if (!ShowFileDialog(FileDialogOpen, OpenFilter, Settings.Paths.DataPath, path, title, extension,
+                            false, filterIndex)) {
+            return;
+        }
+        FileOpen(path);
+        Settings.Paths.DataPath = platform::ParseFileDir(path);
+    } catch (const std::exception& error) {
+        Exclamation("There was an error while processing file\r\rError was " + Description(error));
+        platform::Ui().SetPointer(platform::Pointer::Default);
+    }
+}
+
+void frmContour::FileOpen(const std::string& path) {
+    try {
+        const std::string extension = platform::ParseFileExt(path);
+        const std::string kind = UpperCase(extension);
+        if (kind != "CTR" && kind != "DAT") {
+            platform::MsgBox("Cannot open file type: " + extension, platform::MessageButtons::Ok,
+                             platform::MessageIcon::Information, "Open");
+            return;
+        }
+        {
+            platform::HourglassPointer hourglass;
+            // Read and processed apart: a file that fails part-way leaves the slot exactly as it was.
+            DataSet opened = DataSets(CurrentDataset);
+            const bool ok =
+                kind == "CTR" ? Data::ReadDataSet(path, opened) : Data::ReadDataSetDAT(path, opened);
+            if (!ok) {
+                return;
+            }
+            Data::ProcessDataSet(true, opened);
+            opened.Modified = false;
+            opened.FilePath = path;
+            opened.Title = platform::ParseFileTitle(path);
+            DataSets(CurrentDataset) = std::move(opened);
+        }
+        ResetMenus();
+        // The recent-files list comes with its own module.
+        updatePlot_(0, false);
+    } catch (const std::exception& error) {
+        // The menus may have been reset on the half-processed copy.
+        PassOver([this] { ResetMenus(); });
+        Exclamation("There was an error while processing file\r\n\r\nError was " + Description(error));
+    }
+    platform::Ui().SetPointer(platform::Pointer::Default);
+}
+
+void frmContour::mnuFSave_Click() {
+    PassOver([this] {
+        const std::string path = DataSets(CurrentDataset).FilePath;
+        if (path.empty()) {
+            mnuFSaveAs_Click();
+        } else {
+            FileSave(path);
+        }
+    });
+}
+
+void frmContour::mnuFSaveAs_Click() {
+    std::string path;
+    bool chosen = false;
+    PassOver([&] {
+        // The slot's title is proposed; it changes only when a file is written.
+        path = DataSets(CurrentDataset).Title;
+        std::string title;
+        std::string extension;
+        int32_t filterIndex = 0;
+        chosen = ShowFileDialog(FileDialogSave, SaveAsFilter, Settings.Paths.DataPath, path, title, extension,
+                                false, filterIndex);
+    });
+    if (!chosen) {
+        return;
+    }
+    PassOver([&] { FileSave(path); });
+    PassOver([&] { Settings.Paths.DataPath = platform::ParseFileDir(path); });
+}
+
+void frmContour::FileSave(const std::string& path) {
+    try {
+        DataSet& dataset = DataSets(CurrentDataset);
+        if (UpperCase(platform::ParseFileExt(path)) == "EXT") {
+            // An export is not the dataset's file: path, title and recent files stay as they are.
+            if (!dataset.Extended) {
+                Exclamation(
+                    "This dataset has not been extended so cannot be saved in Extended (*.Ext) format.");
+                return;
+            }
+            if (!writeExtendedFile_) {
+                Exclamation("Extended files cannot be written by this version.");
+                return;
+            }
+            if (writeExtendedFile_(path)) {
+                dataset.Modified = false;
+            }
+            return;
+        }
+        if (!Data::WriteDataSet(path, dataset)) {
+            return;
+        }
+        const std::string written = WrittenDataSetPath(path);
+        dataset.Modified = false;
+        dataset.FilePath = written;
+        dataset.Title = platform::ParseFileTitle(written);
+        SetTitle(dataset.Title);
+        // The recent-files list comes with its own module.
+    } catch (const std::exception& error) {
+        Exclamation("There was an error while saving the file\r\rError was: " + Description(error));
+    }
+}
+
+void frmContour::mnuFPrint_Click() {
+    try {
+        if (picPlot()->isHidden()) {
+            platform::MsgBox("Display a single plot to print.", platform::MessageButtons::Ok,
+                             platform::MessageIcon::Information);
+        }
+        // The print dialog comes with its own form.
+    } catch (const std::exception& error) {
+        Exclamation("There was an error while printing\r\n\r\nError was :" + Description(error));
+    }
+}
+
+void frmContour::OpenRecentFile(const std::string& path) {
+    try {
+        bool cancel = false;
+        PromptToAbort(CurrentDataset, cancel);
+        if (cancel) {
+            return;
+        }
+        FileOpen(path);
+    } catch (const std::exception&) {
+        platform::Ui().Beep();
+    }
+}
