@@ -161,12 +161,15 @@ inline void Prefetch(const T* address) {
 void Fast(MapInfo& map, std::vector<int32_t>& vertices, int32_t lowestVertex, int32_t highestVertex) {
     const int32_t triangles = map.NumTriangles;
     const size_t sides = 3 * static_cast<size_t>(triangles);
-    const auto endOf = [](size_t side) { return side % 3 == 2 ? side - 2 : side + 1; };
-    const auto lower = [&](size_t side) {
-        const int32_t a = vertices[side];
-        const int32_t b = vertices[endOf(side)];
-        return static_cast<size_t>((a < b ? a : b) - lowestVertex);
-    };
+    // The side's lower vertex, counted from the lowest.
+    std::vector<int32_t> lowerOf(sides);
+    for (size_t side = 0; side < sides; side += 3) {
+        const int32_t v[3] = {vertices[side], vertices[side + 1], vertices[side + 2]};
+        lowerOf[side] = (v[0] < v[1] ? v[0] : v[1]) - lowestVertex;
+        lowerOf[side + 1] = (v[1] < v[2] ? v[1] : v[2]) - lowestVertex;
+        lowerOf[side + 2] = (v[2] < v[0] ? v[2] : v[0]) - lowestVertex;
+    }
+    const auto lower = [&](size_t side) { return static_cast<size_t>(lowerOf[side]); };
 
     struct VertexList {
         int32_t start = 0;  // the vertex's first entry
@@ -203,7 +206,7 @@ void Fast(MapInfo& map, std::vector<int32_t>& vertices, int32_t lowestVertex, in
             Prefetch(&entries[static_cast<size_t>(lists[lower(side + LookAhead)].start)]);
         }
         const int32_t a = vertices[side];
-        const int32_t b = vertices[endOf(side)];
+        const int32_t b = vertices[side % 3 == 2 ? side - 2 : side + 1];
         const int32_t other = a < b ? b : a;
         const auto t = static_cast<int32_t>(side / 3 + 1);
         VertexList& list = lists[lower(side)];
@@ -224,6 +227,7 @@ void Fast(MapInfo& map, std::vector<int32_t>& vertices, int32_t lowestVertex, in
         entryOfSide[side] = found;
     }
     std::vector<VertexList>().swap(lists);
+    std::vector<int32_t>().swap(lowerOf);
     std::vector<int32_t>().swap(vertices);
 
     Progress progress;
@@ -234,13 +238,22 @@ void Fast(MapInfo& map, std::vector<int32_t>& vertices, int32_t lowestVertex, in
             shownPercent = percent;
         }
     };
-    for (int32_t t = 1; t <= triangles; ++t) {
-        showPercent(FirstPassPercent(t, triangles));
-    }
+    // The texts the passes show triangle by triangle, in the same order: the percentages step up with
+    // t * scale / triangles, so each step's first triangle is found without a division per triangle.
+    const auto showSteps = [&](int64_t scale, const auto& percentOf) {
+        const int64_t count = triangles;
+        for (int64_t step = 1 * scale / count; step <= scale; ++step) {
+            const int64_t first = std::max<int64_t>(1, (step * count + scale - 1) / scale);
+            if (first <= count && first * scale / count == step) {
+                showPercent(percentOf(first));
+            }
+        }
+    };
+    showSteps(50, [&](int64_t t) { return FirstPassPercent(t, triangles); });
     map.PerimeterOrder.ReDim(0, 3 * triangles);
+    showSteps(10, [&](int64_t t) { return SecondPassPercent(t, triangles); });
     int32_t position = 0;
     for (int32_t t = 1; t <= triangles; ++t) {
-        showPercent(SecondPassPercent(t, triangles));
         for (int32_t s = 1; s <= 3; ++s) {
             const size_t side = 3 * static_cast<size_t>(t - 1) + static_cast<size_t>(s - 1);
             if (side + LookAhead < sides) {

@@ -77,10 +77,11 @@ void frmContour::Form_Unload(bool& cancel) {
         }
     }
     cancel = false;
-    PassOver([this] { SaveFormPosition(*this, true); });
-    if (settingsRead_) {
-        WriteSettings();
+    if (!settingsRead_) {
+        return;
     }
+    PassOver([this] { SaveFormPosition(*this, true); });
+    WriteSettings();
 }
 
 void frmContour::closeEvent(QCloseEvent* event) {

@@ -67,7 +67,8 @@ class frmContour : public QMainWindow, public MainWindowLink, public OUTPUT::Plo
     // application initialisation, menus, title and the stored plot type. A failing step is passed over.
     void Form_Load();
     // Shut-down: asks about unsaved slots 1, 2 and 3; the first No sets `cancel` and keeps the window open.
-    // Otherwise saves the position and, when they were read at start-up, the settings.
+    // Otherwise saves the position and the settings, if this window's start-up read them. Errors of the
+    // settings store pass to the caller.
     void Form_Unload(bool& cancel);
 
     // ---- File commands ----

@@ -218,6 +218,11 @@ TEST_F(MainRoad_, AFileThatCannotBeOpenedLeavesTheSlotAsItWas) {
     const int32_t points = DataSets(1).Map.NumPoints;
     const int32_t triangles = DataSets(1).Map.NumTriangles;
     const std::string goodBytes = ReadBytes(baseline);
+    // Reads, but cannot be processed: the displacements are divided by their conversion factor.
+    std::string unprocessable = goodBytes;
+    const size_t factor = unprocessable.find("[DispConversion]\t1");
+    ASSERT_NE(factor, std::string::npos);
+    unprocessable.replace(factor, 18, "[DispConversion]\t0");
 
     const struct {
         const char* name;
@@ -231,6 +236,8 @@ TEST_F(MainRoad_, AFileThatCannotBeOpenedLeavesTheSlotAsItWas) {
         {"version.ctr", "[FileVersion]\tCONTOUR DATASET 9.9\r\n", "", MessageIcon::Exclamation, ""},
         {"norows.ctr", "[FileVersion]\tCONTOUR DATASET 1.0\r\n[ForceConversion]\t1\r\n",
          "There was an error while processing file\r\n\r\nError was ", MessageIcon::Exclamation, ""},
+        {"zero.ctr", unprocessable, "There was an error while processing file\r\n\r\nError was ",
+         MessageIcon::Exclamation, ""},
         {"half.ctr", goodBytes.substr(0, goodBytes.size() / 2), "", MessageIcon::Exclamation, ""},
         {"binary.dat", std::string("\0\xff\x01\"VERSION\",\"DATA1\"\n\"POINTS\",99999999\n", 40), "",
          MessageIcon::Exclamation, ""},
@@ -261,7 +268,6 @@ TEST_F(MainRoad_, AFileThatCannotBeOpenedLeavesTheSlotAsItWas) {
 
     // A cancelled dialog changes nothing, the dialog's folder included.
     ui.messages.clear();
-    const std::string dataPath = Settings.Paths.DataPath;
     Settings.Paths.DataPath = "/elsewhere/";
     dialog.answers.push_back({true, "", 1});
     Trigger("mnuFOpen");

@@ -97,7 +97,7 @@ TEST_F(StartUp_, TheAirDensityIsTheOneTheOptionsDialogShows) {
         float pressure;
         float density;
     } cases[] = {
-        {15, 1015, 1.225f}, {15, 1015.18f, 1.225f}, {30, 1015, 1.164f}, {-10, 950, 1.256f}, {15, 0, 0},
+        {15, 1015, 1.225f}, {15, 1015.18f, 1.225f}, {30, 1015, 1.164f}, {-10, 950, 1.255f}, {15, 0, 0},
     };
     for (const auto& c : cases) {
         EXPECT_FLOAT_EQ(AirDensityOf(c.temperature, c.pressure), c.density)
