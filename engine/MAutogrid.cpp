@@ -737,12 +737,14 @@ class FastMesh {
     }
 
   private:
-    // A point's coordinates, and the edges of the cavity's edge list that end there (the first two),
-    // valid while stamp is the star test's.
-    struct alignas(32) Point {
+    // A point's coordinates, and what the star test finds at it: the boundary sides and the edges of the
+    // cavity that end there (the first two of each), valid while stamp is the test's.
+    struct alignas(64) Point {
         double x = 0;
         double y = 0;
         int32_t stamp = 0;
+        int32_t sides = 0;
+        int32_t side[2] = {0, 0};
         int32_t edges = 0;
         int32_t edge[2] = {0, 0};
     };
@@ -906,8 +908,8 @@ class FastMesh {
 
     // The cavity's edge list, built as the step-by-step insertion builds it (a shared edge is dropped by
     // moving the last entry into its place), so the new triangles come in the same order.
-    // The searches over these few entries compare all of them without branching: the comparisons go either
-    // way at random, and mispredicted branches, not memory, were most of the insertion's time.
+    // The searches over these few entries compare all of them without branching on the outcome, which goes
+    // either way at random and so would mispredict.
     void BuildEdgeList() {
         edges_.clear();
         edgeKeys_.clear();
@@ -952,47 +954,61 @@ class FastMesh {
             return false;
         }
         outside_.assign(edges_.size(), -1);
-        bool proper = true;
+        // The sides and edges at every vertex, to compare each edge with the sides at one of its ends only.
+        ++pointStamp_;
+        const auto touch = [&](int32_t v) -> Point& {
+            Point& point = points_[static_cast<size_t>(v)];
+            if (point.stamp != pointStamp_) {
+                point.stamp = pointStamp_;
+                point.sides = 0;
+                point.edges = 0;
+            }
+            return point;
+        };
+        const auto note = [](int32_t& count, int32_t* items, int32_t item) {
+            if (count < 2) {
+                items[count] = item;
+            }
+            ++count;
+        };
+        for (size_t q = 0; q < boundary_.size(); ++q) {
+            const BoundarySide& side = boundary_[q];
+            Point& a = touch(side.a);
+            note(a.sides, a.side, static_cast<int32_t>(q));
+            if (side.b != side.a) {
+                Point& b = touch(side.b);
+                note(b.sides, b.side, static_cast<int32_t>(q));
+            }
+        }
         for (size_t m = 0; m < edges_.size(); ++m) {
             const auto [e1, e2] = edges_[m];
-            int matches = 0;
-            int endsAtE1 = 0;
-            int endsAtE2 = 0;
-            int32_t outside = -1;
-            for (const BoundarySide& side : boundary_) {
-                const bool same = (side.a == e1 && side.b == e2) | (side.a == e2 && side.b == e1);
-                matches += same ? 1 : 0;
-                outside = same ? side.outside : outside;
-                endsAtE1 += ((side.a == e1) | (side.b == e1)) ? 1 : 0;
-                endsAtE2 += ((side.a == e2) | (side.b == e2)) ? 1 : 0;
-            }
-            outside_[m] = outside;
-            proper = proper & (matches == 1) & (endsAtE1 == 2) & (endsAtE2 == 2);
+            Point& first = touch(e1);
+            note(first.edges, first.edge, static_cast<int32_t>(m));
+            Point& second = touch(e2);
+            note(second.edges, second.edge, static_cast<int32_t>(m));
         }
-        if (!proper) {
-            return false;
-        }
-        // The edges at every vertex, for the links between the new triangles.
-        ++pointStamp_;
-        for (size_t m = 0; m < edges_.size(); ++m) {
-            for (const int32_t end : {edges_[m].first, edges_[m].second}) {
-                Point& point = points_[static_cast<size_t>(end)];
-                if (point.stamp != pointStamp_) {
-                    point.stamp = pointStamp_;
-                    point.edges = 0;
-                }
-                if (point.edges < 2) {
-                    point.edge[point.edges] = static_cast<int32_t>(m);
-                }
-                ++point.edges;
-            }
-        }
+        bool proper = true;
         ringOfEdges_ = true;
-        for (const auto& [e1, e2] : edges_) {
-            ringOfEdges_ = ringOfEdges_ && points_[static_cast<size_t>(e1)].edges == 2 &&
-                           points_[static_cast<size_t>(e2)].edges == 2;
+        for (size_t m = 0; m < edges_.size(); ++m) {
+            const auto [e1, e2] = edges_[m];
+            const Point& first = points_[static_cast<size_t>(e1)];
+            const Point& second = points_[static_cast<size_t>(e2)];
+            ringOfEdges_ = ringOfEdges_ && first.edges == 2 && second.edges == 2;
+            if (first.sides != 2 || second.sides != 2) {
+                proper = false;
+                continue;
+            }
+            int matches = 0;
+            for (const int32_t q : first.side) {
+                const BoundarySide& side = boundary_[static_cast<size_t>(q)];
+                if ((side.a == e1 && side.b == e2) || (side.a == e2 && side.b == e1)) {
+                    ++matches;
+                    outside_[m] = side.outside;
+                }
+            }
+            proper = proper && matches == 1;
         }
-        return true;
+        return proper;
     }
 
     void Commit(int32_t i, double x, double y, bool proper, int32_t& triangleCount) {
