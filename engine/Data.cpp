@@ -1,17 +1,21 @@
 #include "engine/Data.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "engine/MAutogrid.h"
 #include "engine/MContour.h"
@@ -563,6 +567,160 @@ void ContourDataSet(DataSet& dataSet) {
     MContour::FindContours(dataSet);
     MContour::FindPerimeterValues(dataSet);
     dataSet.Modified = true;
+}
+
+}  // namespace Data
+
+// ---- Difference dataset ----
+
+namespace Data {
+
+namespace {
+
+constexpr const char* CrLf = "\r\n";
+constexpr double SameRearRideHeight = 0.001;  // mm
+
+// A raw ride height of a dataset in mm, as the difference stores it.
+float RawRideHeight(const DataSet& dataSet, int row, int32_t point) {
+    return platform::ToSingle(
+        platform::Divide(dataSet.Source.RawData(row, point).ToDouble(), dataSet.Source.DispConversion));
+}
+
+// valueAt(frh, rrh, channel, value) is the other dataset's GetValueAtPoint.
+template <class ValueAt>
+void AddPoint(const DataSet& source, const ValueAt& valueAt, DataSet& difference, int32_t differencePoint,
+              int32_t sourcePoint, bool negate) {
+    const double sign = negate ? -1 : 1;
+    const float x = RawRideHeight(source, FrontRideHeightRow, sourcePoint);
+    const float y = RawRideHeight(source, RearRideHeightRow, sourcePoint);
+    // The point was found inside the other dataset just before; v carries on from channel to channel.
+    float v = 0;
+    Table2<Variant>& raw = difference.Source.RawData;
+    for (const int channel : {Drag, FrontDownforce, RearDownforce}) {
+        valueAt(x, y, channel, v);
+        raw(channel, differencePoint) =
+            platform::ToSingle((static_cast<double>(source.Values(channel, sourcePoint)) - v) * sign);
+    }
+    raw(FrontRideHeightRow, differencePoint) = x;
+    raw(RearRideHeightRow, differencePoint) = y;
+}
+
+// The rear ride heights of the difference's points at each front ride height, so that a point of the
+// subtrahend is matched against its few neighbours rather than against every point taken.
+class TakenPoints {
+  public:
+    void Add(float frh, float rrh) {
+        if (frh == frh) {
+            byFrontRideHeight_[Key(frh)].push_back(rrh);
+        }
+    }
+    bool Holds(float frh, float rrh) const {
+        const auto found = frh == frh ? byFrontRideHeight_.find(Key(frh)) : byFrontRideHeight_.end();
+        if (found == byFrontRideHeight_.end()) {
+            return false;
+        }
+        for (const float taken : found->second) {
+            if (std::fabs(static_cast<double>(taken) - rrh) < SameRearRideHeight) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+  private:
+    // -0 and 0 are the same front ride height.
+    static float Key(float frh) { return frh == 0 ? 0.0f : frh; }
+    std::unordered_map<float, std::vector<float>> byFrontRideHeight_;
+};
+
+std::string DifferenceDescription(const DataSet& minuend, const DataSet& subtrahend) {
+    return std::string("Difference between: ") + CrLf + CrLf + "<Title: " + minuend.Title + CrLf +
+           "Comments: " + minuend.Source.Description + ">" + CrLf + CrLf + "and" + CrLf + CrLf +
+           "<Title: " + subtrahend.Title + CrLf + "Comments: " + subtrahend.Source.Description + ">";
+}
+
+}  // namespace
+
+bool AddDifferencePoint(const DataSet& source, const DataSet& other, DataSet& difference,
+                        int32_t& differencePoint, int32_t& sourcePoint, bool& negate) {
+    try {
+        const auto valueAt = [&other](float frh, float rrh, int32_t channel, float& value) {
+            return MContour::GetValueAtPoint(other, frh, rrh, channel, value);
+        };
+        AddPoint(source, valueAt, difference, differencePoint, sourcePoint, negate);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool CreateDifferenceDataSet(const DataSet& minuend, const DataSet& subtrahend, DataSet& difference) {
+    try {
+        // The slot being filled may also be one of the two compared: compare a copy of it.
+        std::optional<DataSet> before;
+        if (&difference == &minuend || &difference == &subtrahend) {
+            before.emplace(difference);
+        }
+        const DataSet& a = &difference == &minuend ? *before : minuend;
+        const DataSet& b = &difference == &subtrahend ? *before : subtrahend;
+        const int32_t pointsA = a.Source.NumPoints;
+        const int32_t pointsB = b.Source.NumPoints;
+        if (static_cast<int64_t>(pointsA) + pointsB > INT32_MAX || pointsA < 0 || pointsB < 0) {
+            platform::Raise(platform::ErrorNumber::Overflow);
+        }
+        Table2<Variant>& raw = difference.Source.RawData;
+        raw.ReDim(0, LastValueRow, 0, pointsA + pointsB);
+
+        const MContour::PointLocator locateA(a);
+        const MContour::PointLocator locateB(b);
+        const auto valueInA = [&locateA](float frh, float rrh, int32_t channel, float& value) {
+            return locateA.GetValueAtPoint(frh, rrh, channel, value);
+        };
+        const auto valueInB = [&locateB](float frh, float rrh, int32_t channel, float& value) {
+            return locateB.GetValueAtPoint(frh, rrh, channel, value);
+        };
+        TakenPoints taken;
+        int32_t k = 0;
+        float unused = 0;
+        for (int32_t i = 1; i <= pointsA; ++i) {
+            const float x = a.Values(FrontRideHeightRow, i);
+            const float y = a.Values(RearRideHeightRow, i);
+            if (valueInB(x, y, TotalDownforce, unused)) {
+                ++k;
+                AddPoint(a, valueInB, difference, k, i, false);
+                taken.Add(static_cast<float>(raw(FrontRideHeightRow, k).ToDouble()),
+                          static_cast<float>(raw(RearRideHeightRow, k).ToDouble()));
+            }
+        }
+        for (int32_t i = 1; i <= pointsB; ++i) {
+            const float x = RawRideHeight(b, FrontRideHeightRow, i);
+            const float y = RawRideHeight(b, RearRideHeightRow, i);
+            if (valueInA(x, y, TotalDownforce, unused) && !taken.Holds(x, y)) {
+                ++k;
+                AddPoint(b, valueInA, difference, k, i, true);
+                taken.Add(x, y);
+            }
+        }
+        raw.ReDimPreserve(k);
+
+        SourceDataInfo& source = difference.Source;
+        source.Description = DifferenceDescription(a, b);
+        source.NumPoints = k;
+        source.TriangulationFactor = a.Source.TriangulationFactor;
+        difference.Title = "Diff (" + a.Title + " - " + b.Title + ")";
+        difference.FilePath = "";
+        // The raw values are already in internal units.
+        source.DispConversion = 1;
+        source.ForceConversion = 1;
+        ProcessDataSet(false, difference);
+        for (int32_t c = 1; c <= NumChannels; ++c) {
+            MContour::SetAutoContourValues(difference, c);
+        }
+        ContourDataSet(difference);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 }  // namespace Data

@@ -41,4 +41,21 @@ void TriangulateDataSet(DataSet& dataSet);
 // mesh. Sets Modified.
 void ContourDataSet(DataSet& dataSet);
 
+// ---- Difference dataset ----
+
+// `difference` anew as minuend minus subtrahend, at every measured point of either that lies inside the
+// other's mesh: drag, front and rear downforce subtracted (the other's interpolated there), the rest
+// derived from them, then processed with automatic contour values for every channel. A point of the
+// subtrahend at the FRH of one already taken, and within 0.001 mm of its RRH, is not taken again. True when
+// built; any failure ends the work with false and no message, `difference` keeping what was filled so far.
+// The difference may be built from one dataset in both places.
+bool CreateDifferenceDataSet(const DataSet& minuend, const DataSet& subtrahend, DataSet& difference);
+
+// Point `sourcePoint` of `source` as point `differencePoint` of the difference's raw table: rows 2, 5 and 6
+// hold the source's value minus `other`'s at the point (negated when `negate`), rows 8 and 9 the ride
+// heights in mm. Failures pass on as false. Point numbers are 32-bit: a dataset may hold more points than a
+// 16-bit count could number.
+bool AddDifferencePoint(const DataSet& source, const DataSet& other, DataSet& difference,
+                        int32_t& differencePoint, int32_t& sourcePoint, bool& negate);
+
 }  // namespace Data

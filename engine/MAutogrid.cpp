@@ -508,9 +508,10 @@ void LiteralAutogrid(int32_t PointCount, Table2<double>& WorkPoints, double Tria
 
 namespace {
 
-// The program's path to the same rows. Besides the tables of the step-by-step procedures it keeps, for
-// every triangle row, the rows across its three sides (side j lies opposite column j + 1; -1 where the
-// super-triangle ends), one row at every vertex, and a grid of the last point inserted in each cell.
+// The program's path to the same rows. Besides the rows and circles of the step-by-step procedures it
+// keeps, for every triangle row, the rows across its three sides (side j lies opposite column j + 1; -1
+// where the super-triangle ends), and grids of a row near the point inserted last in each cell. The rows
+// live in the mesh's own slots while the points go in and are written to the triangle table at the end.
 // A new point is located by walking from a nearby triangle, its cavity (the triangles whose circle holds
 // it) is gathered over neighbours, and the cavity's triangles are then processed in ascending row order
 // exactly as the full scan would, so rows, vertex order and circles come out the same.
@@ -813,8 +814,8 @@ class FastMesh {
         return static_cast<size_t>(clamp(y)) * static_cast<size_t>(grid.size) + static_cast<size_t>(clamp(x));
     }
 
-    // A row to start the walk from: at the point inserted last in the finest cell around (x, y) that holds
-    // one, so the walk is short whatever the order of the points.
+    // A row to start the walk from: near a point inserted in the finest cell around (x, y) that holds one,
+    // so the walk is short whatever the order of the points.
     int32_t StartRow(double x, double y) const {
         for (auto grid = grids_.rbegin(); grid != grids_.rend(); ++grid) {
             const int32_t row = grid->lastRow[CellOf(*grid, x, y)];

@@ -48,4 +48,36 @@ void SetAutoContourValues(DataSet& dataSet, int32_t c);
 // Automatic values for every channel whose Max is 0, whose Step is 0 or whose Max equals its Min.
 void CheckContourValues(DataSet& dataSet);
 
+// ---- Value at a point ----
+
+// Channel `channel` (1..7) at (frh, rrh), mm, interpolated over the first row of Map.Triangles, in row
+// order, whose triangle holds the point (EXTEND::In_patch, with RRH as U and FRH as V). Rows beyond the
+// triangle count name point 0 three times and so hold (0, 0). False when no row holds the point or anything
+// fails on the way, silently; `value` is then left alone. Scans every row: the reference PointLocator is
+// checked against, and enough for a single query.
+bool GetValueAtPoint(const DataSet& dataSet, float frh, float rrh, int32_t channel, float& value);
+
+// The same answers as GetValueAtPoint for many queries on one dataset: the rows are binned once by their
+// bounding boxes on a uniform grid, and a query tests only its cell's rows, still in row order. The dataset
+// must stay unchanged (and alive) while the locator is used.
+class PointLocator {
+  public:
+    explicit PointLocator(const DataSet& dataSet);
+    bool GetValueAtPoint(float frh, float rrh, int32_t channel, float& value) const;
+
+  private:
+    size_t CellOf(double u, double v) const;
+
+    const DataSet& dataSet_;
+    bool literal_ = false;  // a row the index cannot hold: every query goes to the full scan
+    std::vector<float> u_;  // three per row from row 1: RRH of the vertices
+    std::vector<float> v_;  // FRH
+    std::vector<int32_t> vertices_;
+    double minU_ = 0, minV_ = 0, maxU_ = 0, maxV_ = 0;
+    double scaleU_ = 0, scaleV_ = 0;  // cells per mm
+    size_t columns_ = 1, cellRows_ = 1;
+    std::vector<uint32_t> cellStart_;  // rows of cell c: cellEntries_[cellStart_[c] .. cellStart_[c + 1])
+    std::vector<int32_t> cellEntries_;
+};
+
 }  // namespace MContour
