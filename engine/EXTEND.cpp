@@ -188,7 +188,9 @@ int32_t WholeNumber(double value) {
 }
 
 // Vertex j (1..3) of row t of the map's triangles.
-int32_t Vertex(const MapInfo& map, int32_t t, int j) { return WholeNumber(map.Triangles(t, j)); }
+int32_t Vertex(const MapInfo& map, int32_t t, int j) {
+    return WholeNumber(map.Triangles(t, j));
+}
 
 // The patch of row t for the query point: U is RRH (the points' Y), V is FRH (X).
 void FillPatch(const MapInfo& map, int32_t t, float frh, float rrh, Patch& u, Patch& v) {
@@ -218,8 +220,8 @@ int32_t FirstContainingTriangle(const MapInfo& map, float frh, float rrh) {
 TriangleLocator::TriangleLocator(const MapInfo& map) : map_(map) {
     const int32_t count = map.NumTriangles;
     if (count <= 0 || !map.Triangles.IsAllocated() || !map.Points.IsAllocated() ||
-        map.Triangles.UpperBound(1) < count || map.Triangles.UpperBound(2) < 3 || map.Triangles.LowerBound(1) > 1 ||
-        map.Triangles.LowerBound(2) > 1) {
+        map.Triangles.UpperBound(1) < count || map.Triangles.UpperBound(2) < 3 ||
+        map.Triangles.LowerBound(1) > 1 || map.Triangles.LowerBound(2) > 1) {
         return;
     }
     corners_.assign(static_cast<size_t>(count) + 1, {});
@@ -268,19 +270,33 @@ TriangleLocator::TriangleLocator(const MapInfo& map) : map_(map) {
     scaleV_ = height > 0 ? static_cast<double>(cellsV_) / height : 0;
 
     // Two passes over the boxes: count the triangles of each cell, then place them in row order.
-    cellStart_.assign(cellsU_ * cellsV_ + 1, 0);
-    const auto forEachCell = [&](int32_t t, auto&& visit) {
+    const auto cellRange = [&](int32_t t) {
         const auto& c = corners_[static_cast<size_t>(t)];
-        const size_t u0 = Cell(std::min({c[0], c[2], c[4]}), lowU_, scaleU_, cellsU_);
-        const size_t u1 = Cell(std::max({c[0], c[2], c[4]}), lowU_, scaleU_, cellsU_);
-        const size_t v0 = Cell(std::min({c[1], c[3], c[5]}), lowV_, scaleV_, cellsV_);
-        const size_t v1 = Cell(std::max({c[1], c[3], c[5]}), lowV_, scaleV_, cellsV_);
+        return std::array<size_t, 4>{Cell(std::min({c[0], c[2], c[4]}), lowU_, scaleU_, cellsU_),
+                                     Cell(std::max({c[0], c[2], c[4]}), lowU_, scaleU_, cellsU_),
+                                     Cell(std::min({c[1], c[3], c[5]}), lowV_, scaleV_, cellsV_),
+                                     Cell(std::max({c[1], c[3], c[5]}), lowV_, scaleV_, cellsV_)};
+    };
+    const auto forEachCell = [&](int32_t t, auto&& visit) {
+        const auto [u0, u1, v0, v1] = cellRange(t);
         for (size_t cv = v0; cv <= v1; ++cv) {
             for (size_t cu = u0; cu <= u1; ++cu) {
                 visit(cv * cellsU_ + cu);
             }
         }
     };
+    // A mesh of long thin triangles can put each one into most cells; past a few cells per triangle the
+    // index would cost more memory than the scan costs time.
+    uint64_t entries = 0;
+    for (int32_t t = 1; t <= count; ++t) {
+        const auto [u0, u1, v0, v1] = cellRange(t);
+        entries += static_cast<uint64_t>(u1 - u0 + 1) * (v1 - v0 + 1);
+    }
+    if (entries > 64 * static_cast<uint64_t>(count) + 4096) {
+        corners_.clear();
+        return;
+    }
+    cellStart_.assign(cellsU_ * cellsV_ + 1, 0);
     for (int32_t t = 1; t <= count; ++t) {
         forEachCell(t, [&](size_t cell) { ++cellStart_[cell + 1]; });
     }
@@ -329,7 +345,8 @@ int32_t TriangleLocator::FirstContaining(float frh, float rrh) const {
 
 namespace {
 
-// Nearest whole number of steps in `extent` (halves to even); a zero step raises 11, a count beyond 32 bits 6.
+// Nearest whole number of steps in `extent` (halves to even); a zero step raises 11, a count beyond 32
+// bits 6.
 int32_t StepCount(float extent, float step) {
     if (step == 0) {
         platform::Divide(extent, 0);
@@ -350,8 +367,7 @@ void Extrapolate(Table2<float>& values, float stepRRH, float stepFRH, int32_t nA
                 for (int ch = 1; ch <= NumChannels; ++ch) {
                     const float slope = (values(ch, node + 1) - values(ch, node)) / stepRRH;
                     for (int32_t m = 1; m <= k - 1; ++m) {
-                        values(ch, base + m) =
-                            values(ch, node) - static_cast<float>(k - m) * stepRRH * slope;
+                        values(ch, base + m) = values(ch, node) - static_cast<float>(k - m) * stepRRH * slope;
                     }
                 }
                 break;
@@ -367,8 +383,7 @@ void Extrapolate(Table2<float>& values, float stepRRH, float stepFRH, int32_t nA
                 for (int ch = 1; ch <= NumChannels; ++ch) {
                     const float slope = (values(ch, node) - values(ch, node - 1)) / stepRRH;
                     for (int32_t m = k + 1; m <= perColumn; ++m) {
-                        values(ch, base + m) =
-                            values(ch, node) + static_cast<float>(m - k) * stepRRH * slope;
+                        values(ch, base + m) = values(ch, node) + static_cast<float>(m - k) * stepRRH * slope;
                     }
                 }
                 break;
@@ -460,7 +475,8 @@ bool Extend(bool indexed) {
     const double ratioRRH = grid.MaxRRH / grid.StepRRH;
     const double ratioFRH = grid.MaxFRH / grid.StepFRH;
     const double exactNodes = (std::nearbyint(ratioRRH) + 1) * (std::nearbyint(ratioFRH) + 1);
-    const std::string tooLarge = "The extension grid would have more than " + std::to_string(MaxExtendNodeCount) +
+    const std::string tooLarge = "The extension grid would have more than " +
+                                 std::to_string(MaxExtendNodeCount) +
                                  " nodes. Choose a larger step or smaller maxima.";
     if (!(exactNodes <= MaxExtendNodeCount)) {
         Refuse(tooLarge);
@@ -547,9 +563,13 @@ bool Extend(bool indexed) {
 
 }  // namespace
 
-bool Extend_map() { return Extend(true); }
+bool Extend_map() {
+    return Extend(true);
+}
 
-bool LiteralExtend_map() { return Extend(false); }
+bool LiteralExtend_map() {
+    return Extend(false);
+}
 
 void Extrapolate_map() {
     const int32_t nA = StepCount(ExtendMaxRRH, ExtendStepRRH);
@@ -563,6 +583,10 @@ void Extrapolate_map() {
 void TransferExtendedMap() {
     DataSet& dataSet = DataSets(CurrentDataset);
     const ExtensionGrid& grid = SlotGrid(CurrentDataset);
+    // Only the tables of this slot's own extension are a grid (one never extended has none).
+    if (dataSet.ExtNodes.UpperBound() != grid.NodeCount) {
+        platform::Raise(platform::ErrorNumber::SubscriptOutOfRange);
+    }
     Table<MapPoint> points(0, grid.NodeCount);
     for (int32_t i = 1; i <= grid.NodeCount; ++i) {
         points(i) = dataSet.ExtNodes(i);
@@ -638,9 +662,13 @@ float Trunc3(float value) {
     return std::floor(scaled) / 1000.0f;
 }
 // The same in 64-bit arithmetic, for the perimeter crossings.
-double Trunc3(double value) { return std::floor(value * 1000) / 1000; }
+double Trunc3(double value) {
+    return std::floor(value * 1000) / 1000;
+}
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string Quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
 
 constexpr const char* LineEnd = "\r\n";
 
@@ -690,8 +718,9 @@ std::string ExtendedFileText(const DataSet& dataSet, const ExtensionGrid& grid) 
                     }
                     line(std::to_string(t) + "," + std::to_string(k) + "," + std::to_string(s) + "," +
                          std::to_string(c));
-                    line(platform::NumberText(Trunc3(segment.X1)) + "," + platform::NumberText(Trunc3(segment.Y1)) +
-                         "," + platform::NumberText(Trunc3(segment.X2)) + "," +
+                    line(platform::NumberText(Trunc3(segment.X1)) + "," +
+                         platform::NumberText(Trunc3(segment.Y1)) + "," +
+                         platform::NumberText(Trunc3(segment.X2)) + "," +
                          platform::NumberText(Trunc3(segment.Y2)));
                 }
             }
@@ -764,8 +793,9 @@ bool WriteExtendedFile(const std::string& filePath) {
         return true;
     } catch (const std::exception& error) {
         const auto* raised = dynamic_cast<const platform::Error*>(&error);
-        platform::MsgBox("Error saving file. Error was " + (raised ? raised->description : std::string(error.what())),
-                         platform::MessageButtons::Ok, platform::MessageIcon::Exclamation);
+        platform::MsgBox(
+            "Error saving file. Error was " + (raised ? raised->description : std::string(error.what())),
+            platform::MessageButtons::Ok, platform::MessageIcon::Exclamation);
         return false;
     }
 }

@@ -91,7 +91,8 @@ class TriangleLocator {
     bool indexed_ = false;
     double lowU_ = 0, lowV_ = 0, scaleU_ = 0, scaleV_ = 0;
     size_t cellsU_ = 1, cellsV_ = 1;
-    std::vector<uint32_t> cellStart_;  // candidates of cell n: cellTriangles_[cellStart_[n] .. cellStart_[n+1])
+    std::vector<uint32_t>
+        cellStart_;  // candidates of cell n: cellTriangles_[cellStart_[n] .. cellStart_[n+1])
     std::vector<int32_t> cellTriangles_;
     std::vector<std::array<float, 6>> corners_;  // per row: U1, V1, U2, V2, U3, V3
 };

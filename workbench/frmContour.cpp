@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/Data.h"
 #include "platform/Error.h"
 #include "platform/UserInterface.h"
 #include "platform/qt/QtUserInterface.h"
@@ -101,7 +102,7 @@ frmContour::frmContour(QWidget* parent)
     updatePlot_ = [](int plotType, bool printing) {
         OUTPUT::UpdatePlot(static_cast<int16_t>(plotType), printing);
     };
-    createDifference_ = [](DataSet&, DataSet&, DataSet&) { return false; };
+    createDifference_ = Data::CreateDifferenceDataSet;
 
     BuildMenus();
     BuildStatusBar();

@@ -93,7 +93,7 @@ class frmContour : public QMainWindow, public MainWindowLink, public OUTPUT::Plo
     using PlotUpdater = std::function<void(int plotType, bool printing)>;
     void SetPlotUpdater(PlotUpdater updater) { updatePlot_ = std::move(updater); }
     // How View > Difference fills slot 3 (CreateDifferenceDataSet: minuend, subtrahend, result); returns
-    // whether it was built. Until one is given the difference is not built and slot 3 is shown as it is.
+    // whether it was built. Data::CreateDifferenceDataSet unless another is given.
     using DifferenceBuilder = std::function<bool(DataSet& minuend, DataSet& subtrahend, DataSet& difference)>;
     void SetDifferenceBuilder(DifferenceBuilder builder) { createDifference_ = std::move(builder); }
 

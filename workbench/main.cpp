@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "engine/EXTEND.h"
 #include "engine/GLOBALS.h"
 #include "engine/MLibFile.h"
 #include "engine/MainWindowLink.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
 
     frmContour window;
     InstallMainWindow(&window);
+    window.SetExtendedFileWriter([](const std::string& path) { return EXTEND::WriteExtendedFile(path); });
     window.Form_Load();
     window.show();
     const int result = QApplication::exec();

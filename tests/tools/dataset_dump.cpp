@@ -1,10 +1,17 @@
 // dataset_dump: reads a ".ctr" or ".dat" dataset with the program's defaults, processes it and prints the
 // result as one JSON object. A test tool, not part of the program.
 //
-//   dataset_dump [--factor F] [--auto] FILE
+//   dataset_dump [--factor F] [--auto] [--value FRH RRH CHANNEL | --diff OTHER_FILE] FILE
 //
-// --factor F  triangulation factor of the dataset, in place of the file's own
-// --auto      automatic contour values for every channel before the contours are found
+// --factor F      triangulation factor of the dataset, in place of the file's own
+// --auto          automatic contour values for every channel before the contours are found
+// --value FRH RRH CHANNEL
+//                 prints only {"Found": ..., "Value": ...}: channel 1..7 at the ride heights (mm) by
+//                 GetValueAtPoint; Value is null when no triangle holds the point
+// --diff OTHER    reads OTHER the same way and dumps the difference dataset FILE minus OTHER
+// --extend MAXFRH MAXRRH STEP [--ext OUT.ext]
+//                 extends the dataset to the grid as the extend dialog does with these three texts (mm),
+//                 dumps the extended dataset and, with --ext, writes the ".ext" export to OUT.ext
 //
 // Numbers are printed as the program holds them, in the shortest form that reads back to the same binary
 // value (32-bit floats as 32-bit, 64-bit as 64-bit). Tables are printed from element 0.
@@ -19,10 +26,13 @@
 #include <system_error>
 
 #include "engine/Data.h"
+#include "engine/EXTEND.h"
 #include "engine/GLOBALS.h"
 #include "engine/MContour.h"
+#include "engine/MainWindowLink.h"
 #include "platform/Error.h"
 #include "platform/NumberText.h"
+#include "platform/PathParsing.h"
 #include "workbench/OUTPUT.h"
 
 namespace {
@@ -211,58 +221,147 @@ void ProgramDefaults() {
 }
 
 int Usage() {
-    std::cerr << "usage: dataset_dump [--factor F] [--auto] FILE\n";
+    std::cerr << "usage: dataset_dump [--factor F] [--auto] [--value FRH RRH CHANNEL | --diff OTHER_FILE |\n"
+                 "                     --extend MAXFRH MAXRRH STEP [--ext OUT.ext]] FILE\n";
     return 2;
+}
+
+struct Options {
+    bool automatic = false;
+    bool hasFactor = false;
+    float factor = 0;
+};
+
+// Reads and processes the file into the slot as the program would; false when the version was refused.
+bool LoadDataSet(const std::string& path, const Options& options, DataSet& dataSet) {
+    const bool isDat = path.size() >= 4 &&
+                       (path.substr(path.size() - 4) == ".dat" || path.substr(path.size() - 4) == ".DAT");
+    if (!(isDat ? Data::ReadDataSetDAT(path, dataSet) : Data::ReadDataSet(path, dataSet))) {
+        return false;
+    }
+    // The title the program gives a dataset it opens; the difference's title and description show it.
+    dataSet.Title = platform::ParseFileTitle(path);
+    if (options.hasFactor) {
+        dataSet.Source.TriangulationFactor = options.factor;
+    }
+    if (options.automatic) {
+        // The automatic values need the channel values and the point count of the map.
+        Data::PrepareChannelValues(dataSet, true);
+        dataSet.Map.NumPoints = dataSet.Source.NumPoints;
+        for (int c = 1; c <= NumChannels; ++c) {
+            MContour::SetAutoContourValues(dataSet, c);
+        }
+    }
+    Data::ProcessDataSet(true, dataSet);
+    return true;
+}
+
+bool ReadNumber(const char* text, double& number) {
+    return platform::StrictNumber(text, number) && std::isfinite(number);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string path;
-    bool automatic = false;
-    bool hasFactor = false;
-    float factor = 0;
+    Options options;
+    bool askValue = false;
+    float frh = 0;
+    float rrh = 0;
+    int32_t channel = 0;
+    std::string otherPath;
+    bool extend = false;
+    RecordingMainWindow extendDialog;  // the three boxes, as typed
+    std::string exportPath;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--auto") {
-            automatic = true;
+            options.automatic = true;
         } else if (argument == "--factor" && i + 1 < argc) {
             double number = 0;
             if (!platform::StrictNumber(argv[++i], number)) {
                 return Usage();
             }
-            factor = static_cast<float>(number);
-            hasFactor = true;
+            options.factor = static_cast<float>(number);
+            options.hasFactor = true;
+        } else if (argument == "--value" && i + 3 < argc && !askValue) {
+            double x = 0;
+            double y = 0;
+            double c = 0;
+            if (!ReadNumber(argv[i + 1], x) || !ReadNumber(argv[i + 2], y) || !ReadNumber(argv[i + 3], c) ||
+                std::fabs(x) > 1e30 || std::fabs(y) > 1e30 || c != std::floor(c) || c < 1 ||
+                c > NumChannels) {
+                return Usage();
+            }
+            frh = static_cast<float>(x);
+            rrh = static_cast<float>(y);
+            channel = static_cast<int32_t>(c);
+            askValue = true;
+            i += 3;
+        } else if (argument == "--extend" && i + 3 < argc && !extend) {
+            for (int box = 0; box < 3; ++box) {
+                extendDialog.extendTexts[box] = argv[i + 1 + box];
+            }
+            extend = true;
+            i += 3;
+        } else if (argument == "--ext" && i + 1 < argc && exportPath.empty()) {
+            exportPath = argv[++i];
+        } else if (argument == "--diff" && i + 1 < argc && otherPath.empty()) {
+            otherPath = argv[++i];
         } else if (!argument.empty() && argument[0] != '-' && path.empty()) {
             path = argument;
         } else {
             return Usage();
         }
     }
-    if (path.empty()) {
+    if (path.empty() || (askValue && !otherPath.empty()) || (extend && (askValue || !otherPath.empty())) ||
+        (!exportPath.empty() && !extend)) {
         return Usage();
     }
 
     try {
         ProgramDefaults();
         DataSet& dataSet = DataSets(1);
-        const bool isDat = path.size() >= 4 &&
-                           (path.substr(path.size() - 4) == ".dat" || path.substr(path.size() - 4) == ".DAT");
-        if (!(isDat ? Data::ReadDataSetDAT(path, dataSet) : Data::ReadDataSet(path, dataSet))) {
+        if (!LoadDataSet(path, options, dataSet)) {
             return 1;
         }
-        if (hasFactor) {
-            dataSet.Source.TriangulationFactor = factor;
+        if (askValue) {
+            float value = 0;
+            const bool found = MContour::GetValueAtPoint(dataSet, frh, rrh, channel, value);
+            std::cout << "{\"Found\": " << Json(found) << ", \"Value\": " << (found ? Json(value) : "null")
+                      << "}\n";
+            return 0;
         }
-        if (automatic) {
-            // The automatic values need the channel values and the point count of the map.
-            Data::PrepareChannelValues(dataSet, true);
-            dataSet.Map.NumPoints = dataSet.Source.NumPoints;
-            for (int c = 1; c <= NumChannels; ++c) {
-                MContour::SetAutoContourValues(dataSet, c);
+        if (extend) {
+            // The extend dialog's OK: the grid, its transfer, derived channels, edges and contours.
+            InstallMainWindow(&extendDialog);
+            const bool extended = EXTEND::Extend_map();
+            if (extended) {
+                EXTEND::TransferExtendedMap();
+                EXTEND::TransferOldData();
+                Data::CalculateDerivedChannels(dataSet.Values, true, true);
+                MContour::ProcessMapData(dataSet.Map);
+                Data::ContourDataSet(dataSet);
+                dataSet.Loaded = true;
             }
+            InstallMainWindow(nullptr);
+            if (!extended || (!exportPath.empty() && !EXTEND::WriteExtendedFile(exportPath))) {
+                return 1;
+            }
+            std::cout << Dump(dataSet);
+            return 0;
         }
-        Data::ProcessDataSet(true, dataSet);
+        if (!otherPath.empty()) {
+            if (!LoadDataSet(otherPath, options, DataSets(2))) {
+                return 1;
+            }
+            if (!Data::CreateDifferenceDataSet(DataSets(1), DataSets(2), DataSets(DifferenceSlot))) {
+                std::cerr << "dataset_dump: the difference could not be built\n";
+                return 1;
+            }
+            std::cout << Dump(DataSets(DifferenceSlot));
+            return 0;
+        }
         std::cout << Dump(dataSet);
     } catch (const platform::Error& error) {
         std::cerr << "dataset_dump: error " << error.number << ": " << error.description << "\n";

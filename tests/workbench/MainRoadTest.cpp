@@ -139,6 +139,8 @@ TEST_F(MainRoad_, OpensOverlaysDifferencesSavesClosesAndStartsAgainWithTheSettin
     Trigger("mnuVDataset(3)");
     EXPECT_EQ(CurrentDataset, 3);
     EXPECT_EQ(OtherDataset, 2);
+    EXPECT_EQ(DataSets(3).Title, "Diff (HighRake - Baseline)");
+    EXPECT_TRUE(DataSets(3).Loaded);
     Trigger("mnuVDataset(1)");
     Trigger("mnuVPlotType(0)");
     EXPECT_EQ(Settings.PlotSettings.CurrentPlotType, 1);
@@ -171,11 +173,12 @@ TEST_F(MainRoad_, OpensOverlaysDifferencesSavesClosesAndStartsAgainWithTheSettin
     EXPECT_EQ(ui.messages[0].title, "");
     EXPECT_FALSE(fs::exists(platform::SettingsFilePath(ApplicationTitle)));
 
-    // Yes closes, and the settings are written now.
+    // Yes closes, and the settings are written now; the unsaved difference is asked about too.
     NumAutoLines = 7;
-    ui.answers = {MessageAnswer::Yes};
+    ui.answers = {MessageAnswer::Yes, MessageAnswer::Yes};
     EXPECT_TRUE(window->close());
-    EXPECT_EQ(ui.messages.size(), 2u);
+    ASSERT_EQ(ui.messages.size(), 3u);
+    EXPECT_EQ(ui.messages[2].text, Question("Diff (HighRake - Baseline)"));
     EXPECT_NE(StoreFile().find("NumAutoLines=7"), std::string::npos);
 
     Restart();
