@@ -1,9 +1,18 @@
 #include "engine/EXTEND.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+#include <optional>
 #include <utility>
 
+#include "engine/MainWindowLink.h"
 #include "platform/Error.h"
+#include "platform/NumberText.h"
+#include "platform/UserInterface.h"
 
 namespace EXTEND {
 
@@ -135,21 +144,6 @@ void Interpolate_patch(const Patch& u, const Patch& v, Patch& z, std::string& me
 }
 
 // ---- Grid extension and export ----
-
-}  // namespace EXTEND
-
-#include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <filesystem>
-#include <limits>
-#include <optional>
-
-#include "engine/MainWindowLink.h"
-#include "platform/NumberText.h"
-#include "platform/UserInterface.h"
-
-namespace EXTEND {
 
 float ExtendStepRRH = 0;
 float ExtendStepFRH = 0;

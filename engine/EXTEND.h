@@ -102,7 +102,7 @@ class TriangleLocator {
 // the rest extrapolated; Extended and Modified set. True when extended. A step or maximum that is not a
 // number greater than 0, a grid beyond MaxExtendNodeCount nodes, or a singular triangle under a node show a
 // message and return false; other failures pass on. Whatever fails, the dataset and the grid values above
-// are left exactly as they were.
+// are left exactly as they were, and the extend dialog goes no further than this step.
 bool Extend_map();
 // The same, each node scanning the triangles from row 1: the reference Extend_map is checked against.
 bool LiteralExtend_map();
@@ -112,7 +112,8 @@ bool LiteralExtend_map();
 void Extrapolate_map();
 
 // The current dataset's map and values become its extension grid's (Values rows 8 and 9 left 0); Source,
-// Contours and the map's other fields are not touched. Failures pass on with the dataset as it was.
+// Contours and the map's other fields are not touched. A slot that has no grid of its own raises 9; failures
+// pass on with the dataset as it was.
 void TransferExtendedMap();
 // Copies of the current dataset's contour segments and perimeter crossings, kept for the export while the
 // grid is contoured. Failures pass on with the dataset as it was.

@@ -156,7 +156,10 @@ TEST_F(Difference, OfDatasetsThatDoNotOverlapHoldsNoPoints) {
     const DataSet a = ProcessedDataSet("A", "", Square(0.30f, 0.80f, 0.70f));
     const DataSet b = ProcessedDataSet("B", "", Square(0.25f, 0.60f, 0.75f, 40));
     DataSet d;
-    Data::CreateDifferenceDataSet(a, b, d);  // an empty dataset may not process; it must not fail badly
+    // An empty dataset cannot be triangulated: the triangulation shows its own messages and the
+    // difference is not built, but its raw table and texts are already in place.
+    EXPECT_FALSE(Data::CreateDifferenceDataSet(a, b, d));
+    EXPECT_FALSE(d.Loaded);
     EXPECT_EQ(d.Source.RawData.UpperBound(1), 9);
     EXPECT_EQ(d.Source.RawData.UpperBound(2), 0);
     EXPECT_EQ(d.Source.NumPoints, 0);

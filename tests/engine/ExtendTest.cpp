@@ -385,13 +385,18 @@ TEST_F(Extend, TheTransferOfASlotNeverExtendedFailsAndKeepsItsMap) {
 }
 
 TEST_F(Extend, TheIndexedExtensionEqualsTheLiteralOne) {
-    DataSet& dataSet = DataSets(CurrentDataset);
-    TriangulatedDataSet(dataSet, 300, 0, 3);
-    Boxes("110", "160", "2.5");
-    ASSERT_TRUE(EXTEND::LiteralExtend_map());
-    const Table2<float> literal = dataSet.ExtValues;
-    ASSERT_TRUE(EXTEND::Extend_map());
-    EXPECT_EQ(dataSet.ExtValues, literal);
+    // Random points, and a mesh whose vertices and edges the grid's nodes fall on.
+    for (const float step : {0.0f, 10.0f}) {
+        SCOPED_TRACE(step);
+        DataSet& dataSet = DataSets(CurrentDataset);
+        dataSet = DataSet();
+        TriangulatedDataSet(dataSet, step > 0 ? 11 * 16 : 300, step, 3);
+        Boxes("110", "160", "2.5");
+        ASSERT_TRUE(EXTEND::LiteralExtend_map());
+        const Table2<float> literal = dataSet.ExtValues;
+        ASSERT_TRUE(EXTEND::Extend_map());
+        EXPECT_EQ(dataSet.ExtValues, literal);
+    }
 }
 
 TEST_F(Extend, TheTransferMakesTheGridTheDatasetsMeshAndKeepsTheOldContours) {

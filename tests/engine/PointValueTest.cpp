@@ -265,6 +265,9 @@ TEST_F(PointLocatorAgrees, WithTheFullScanOnRandomAndGriddedMeshes) {
                 y = dataSet.Values(RearRideHeightRow, p);
             } else if (q % 4 == 2 && gridded) {  // on the grid's lines
                 x = 10 + 2.5f * float(q % 21);
+            } else if (q % 1000 == 3) {  // the zero rows beyond the mesh's triangles
+                x = 0;
+                y = 0;
             }
             float literal = -1;
             float indexed = -1;
