@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <limits>
 #include <optional>
+#include <span>
 #include <utility>
 
 #include "engine/MainWindowLink.h"
@@ -211,125 +212,24 @@ int32_t FirstContainingTriangle(const MapInfo& map, float frh, float rrh) {
     return 0;
 }
 
-TriangleLocator::TriangleLocator(const MapInfo& map) : map_(map) {
-    const int32_t count = map.NumTriangles;
-    if (count <= 0 || !map.Triangles.IsAllocated() || !map.Points.IsAllocated() ||
-        map.Triangles.UpperBound(1) < count || map.Triangles.UpperBound(2) < 3 ||
-        map.Triangles.LowerBound(1) > 1 || map.Triangles.LowerBound(2) > 1) {
-        return;
-    }
-    corners_.assign(static_cast<size_t>(count) + 1, {});
-    double lowU = std::numeric_limits<double>::infinity();
-    double lowV = lowU;
-    double highU = -lowU;
-    double highV = -lowU;
-    for (int32_t t = 1; t <= count; ++t) {
-        auto& corners = corners_[static_cast<size_t>(t)];
-        for (int j = 1; j <= 3; ++j) {
-            const double number = map.Triangles.at(t, j);
-            if (!std::isfinite(number) || std::fabs(number) > 2e9) {
-                return;
-            }
-            const int32_t vertex = static_cast<int32_t>(std::nearbyint(number));
-            if (vertex < map.Points.LowerBound() || vertex > map.Points.UpperBound()) {
-                return;
-            }
-            const MapPoint& point = map.Points.at(vertex);
-            if (!std::isfinite(point.X) || !std::isfinite(point.Y)) {
-                return;
-            }
-            corners[static_cast<size_t>(2 * j - 2)] = point.Y;
-            corners[static_cast<size_t>(2 * j - 1)] = point.X;
-            lowU = std::min(lowU, static_cast<double>(point.Y));
-            highU = std::max(highU, static_cast<double>(point.Y));
-            lowV = std::min(lowV, static_cast<double>(point.X));
-            highV = std::max(highV, static_cast<double>(point.X));
-        }
-    }
-    // About one cell per triangle, shaped like the mesh's bounding box.
-    const double width = highU - lowU;
-    const double height = highV - lowV;
-    const double cells = static_cast<double>(count);
-    if (width > 0 && height > 0) {
-        cellsU_ = static_cast<size_t>(std::clamp(std::sqrt(cells * width / height), 1.0, 4096.0));
-        cellsV_ = static_cast<size_t>(std::clamp(cells / static_cast<double>(cellsU_), 1.0, 4096.0));
-    } else if (width > 0) {
-        cellsU_ = static_cast<size_t>(std::clamp(cells, 1.0, 4096.0));
-    } else if (height > 0) {
-        cellsV_ = static_cast<size_t>(std::clamp(cells, 1.0, 4096.0));
-    }
-    lowU_ = lowU;
-    lowV_ = lowV;
-    scaleU_ = width > 0 ? static_cast<double>(cellsU_) / width : 0;
-    scaleV_ = height > 0 ? static_cast<double>(cellsV_) / height : 0;
-
-    // Two passes over the boxes: count the triangles of each cell, then place them in row order.
-    const auto cellRange = [&](int32_t t) {
-        const auto& c = corners_[static_cast<size_t>(t)];
-        return std::array<size_t, 4>{Cell(std::min({c[0], c[2], c[4]}), lowU_, scaleU_, cellsU_),
-                                     Cell(std::max({c[0], c[2], c[4]}), lowU_, scaleU_, cellsU_),
-                                     Cell(std::min({c[1], c[3], c[5]}), lowV_, scaleV_, cellsV_),
-                                     Cell(std::max({c[1], c[3], c[5]}), lowV_, scaleV_, cellsV_)};
-    };
-    const auto forEachCell = [&](int32_t t, auto&& visit) {
-        const auto [u0, u1, v0, v1] = cellRange(t);
-        for (size_t cv = v0; cv <= v1; ++cv) {
-            for (size_t cu = u0; cu <= u1; ++cu) {
-                visit(cv * cellsU_ + cu);
-            }
-        }
-    };
-    // A mesh of long thin triangles can put each one into most cells; past a few cells per triangle the
-    // index would cost more memory than the scan costs time.
-    uint64_t entries = 0;
-    for (int32_t t = 1; t <= count; ++t) {
-        const auto [u0, u1, v0, v1] = cellRange(t);
-        entries += static_cast<uint64_t>(u1 - u0 + 1) * (v1 - v0 + 1);
-    }
-    if (entries > 64 * static_cast<uint64_t>(count) + 4096) {
-        corners_.clear();
-        return;
-    }
-    cellStart_.assign(cellsU_ * cellsV_ + 1, 0);
-    for (int32_t t = 1; t <= count; ++t) {
-        forEachCell(t, [&](size_t cell) { ++cellStart_[cell + 1]; });
-    }
-    for (size_t n = 1; n < cellStart_.size(); ++n) {
-        cellStart_[n] += cellStart_[n - 1];
-    }
-    cellTriangles_.assign(cellStart_.back(), 0);
-    std::vector<uint32_t> filled(cellStart_.begin(), cellStart_.end() - 1);
-    for (int32_t t = 1; t <= count; ++t) {
-        forEachCell(t, [&](size_t cell) { cellTriangles_[filled[cell]++] = t; });
-    }
-    indexed_ = true;
-}
-
-// Floor of the scaled offset, clamped to the grid: monotonic in `value`, so a point inside a box always
-// falls in one of the box's cells, edges included.
-size_t TriangleLocator::Cell(double value, double low, double scale, size_t count) const {
-    const double position = std::floor((value - low) * scale);
-    return static_cast<size_t>(std::clamp(position, 0.0, static_cast<double>(count - 1)));
-}
+// A count beyond the table's rows leaves the grid unindexed, so the scan raises as it always has.
+TriangleLocator::TriangleLocator(const MapInfo& map) : map_(map), grid_(map, map.NumTriangles) {}
 
 int32_t TriangleLocator::FirstContaining(float frh, float rrh) const {
-    if (!indexed_) {
+    std::span<const int32_t> rows;
+    if (!grid_.Candidates(rrh, frh, rows)) {
         return FirstContainingTriangle(map_, frh, rrh);
     }
-    const size_t cell = Cell(frh, lowV_, scaleV_, cellsV_) * cellsU_ + Cell(rrh, lowU_, scaleU_, cellsU_);
     Patch u{};
     Patch v{};
     u[0] = rrh;
     v[0] = frh;
-    for (uint32_t n = cellStart_[cell]; n < cellStart_[cell + 1]; ++n) {
-        const int32_t t = cellTriangles_[n];
-        const auto& c = corners_[static_cast<size_t>(t)];
-        u[1] = c[0];
-        v[1] = c[1];
-        u[2] = c[2];
-        v[2] = c[3];
-        u[3] = c[4];
-        v[3] = c[5];
+    for (const int32_t t : rows) {
+        const TriangleGrid::Row& row = grid_.At(t);
+        for (size_t j = 0; j < 3; ++j) {
+            u[j + 1] = row.u[j];
+            v[j + 1] = row.v[j];
+        }
         if (In_patch(u, v)) {
             return t;
         }

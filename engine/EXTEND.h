@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/GLOBALS.h"
+#include "engine/TriangleGrid.h"
 
 namespace EXTEND {
 
@@ -77,24 +78,17 @@ int32_t FirstContainingTriangle(const MapInfo& map, float frh, float rrh);
 
 // The same answer from a bucket grid over the triangles' bounding boxes: every triangle whose box holds the
 // point is tried in row order with In_patch, so the triangles tested, and any failure they raise, are those
-// of the scan. A map it cannot vouch for (vertex numbers out of range, coordinates not finite) is scanned.
+// of the scan. A map the grid cannot vouch for (vertex numbers out of range, coordinates not finite), and a
+// point not finite, are scanned.
 class TriangleLocator {
   public:
     explicit TriangleLocator(const MapInfo& map);
     int32_t FirstContaining(float frh, float rrh) const;
-    bool Indexed() const { return indexed_; }
+    bool Indexed() const { return grid_.Indexed(); }
 
   private:
-    size_t Cell(double value, double low, double scale, size_t count) const;
-
     const MapInfo& map_;
-    bool indexed_ = false;
-    double lowU_ = 0, lowV_ = 0, scaleU_ = 0, scaleV_ = 0;
-    size_t cellsU_ = 1, cellsV_ = 1;
-    std::vector<uint32_t>
-        cellStart_;  // candidates of cell n: cellTriangles_[cellStart_[n] .. cellStart_[n+1])
-    std::vector<int32_t> cellTriangles_;
-    std::vector<std::array<float, 6>> corners_;  // per row: U1, V1, U2, V2, U3, V3
+    TriangleGrid grid_;
 };
 
 // Extends DataSets(CurrentDataset) onto the grid typed in the extend dialog's boxes (maximum FRH, maximum

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -697,8 +698,6 @@ float InterpolateAt(const DataSet& dataSet, const EXTEND::Patch& u, const EXTEND
     return z[0];
 }
 
-constexpr size_t MaxGridSide = 4096;
-
 }  // namespace
 
 bool GetValueAtPoint(const DataSet& dataSet, float frh, float rrh, int32_t channel, float& value) {
@@ -728,139 +727,30 @@ bool GetValueAtPoint(const DataSet& dataSet, float frh, float rrh, int32_t chann
 }
 
 PointLocator::PointLocator(const DataSet& dataSet) : dataSet_(dataSet) {
-    const Table2<double>& triangles = dataSet.Map.Triangles;
-    size_t rows = 0;
+    int32_t lastRow = 0;
     try {
-        const int32_t lastRow = triangles.UpperBound(1);
-        rows = lastRow > 0 ? static_cast<size_t>(lastRow) : 0;
-        u_.resize(3 * rows);
-        v_.resize(3 * rows);
-        vertices_.resize(3 * rows);
-        for (size_t t = 0; t < rows; ++t) {
-            for (size_t j = 0; j < 3; ++j) {
-                const int32_t vertex =
-                    PatchVertexNumber(triangles(static_cast<int>(t + 1), static_cast<int>(j + 1)));
-                const MapPoint& point = dataSet.Map.Points(vertex);
-                vertices_[3 * t + j] = vertex;
-                u_[3 * t + j] = point.Y;
-                v_[3 * t + j] = point.X;
-                if (!std::isfinite(point.X) || !std::isfinite(point.Y)) {
-                    literal_ = true;
-                }
-            }
-        }
+        lastRow = dataSet.Map.Triangles.UpperBound(1);
     } catch (const std::exception&) {
-        // The scan fails on the same row and answers false; it is left to do so.
-        literal_ = true;
-    }
-    if (literal_ || rows == 0) {
-        u_.clear();
-        v_.clear();
-        vertices_.clear();
-        cellStart_.assign(2, 0);
+        // The scan fails the same way and answers false; it is left to do so.
         return;
     }
-    minU_ = *std::min_element(u_.begin(), u_.end());
-    maxU_ = *std::max_element(u_.begin(), u_.end());
-    minV_ = *std::min_element(v_.begin(), v_.end());
-    maxV_ = *std::max_element(v_.begin(), v_.end());
-    const double width = maxU_ - minU_;
-    const double height = maxV_ - minV_;
-    // About one cell per row, shaped like the mesh's extent.
-    const auto side = [](double count) {
-        return std::clamp(static_cast<size_t>(std::llround(std::max(count, 1.0))), size_t(1), MaxGridSide);
-    };
-    if (width > 0 && height > 0) {
-        columns_ = side(std::sqrt(static_cast<double>(rows) * width / height));
-        cellRows_ = side(static_cast<double>(rows) / static_cast<double>(columns_));
-    } else {
-        columns_ = width > 0 ? side(static_cast<double>(rows)) : 1;
-        cellRows_ = height > 0 ? side(static_cast<double>(rows)) : 1;
-    }
-    // Long thin rows can span many cells: coarsen the grid until the entries stay a few per row.
-    const auto rowSpan = [this](size_t t, size_t& firstU, size_t& lastU, size_t& firstV, size_t& lastV) {
-        const float* u = &u_[3 * t];
-        const float* v = &v_[3 * t];
-        const size_t low = CellOf(std::min({u[0], u[1], u[2]}), std::min({v[0], v[1], v[2]}));
-        const size_t high = CellOf(std::max({u[0], u[1], u[2]}), std::max({v[0], v[1], v[2]}));
-        firstU = low % columns_;
-        firstV = low / columns_;
-        lastU = high % columns_;
-        lastV = high / columns_;
-    };
-    for (;;) {
-        scaleU_ = width > 0 ? static_cast<double>(columns_) / width : 0;
-        scaleV_ = height > 0 ? static_cast<double>(cellRows_) / height : 0;
-        uint64_t entries = 0;
-        for (size_t t = 0; t < rows; ++t) {
-            size_t firstU = 0, lastU = 0, firstV = 0, lastV = 0;
-            rowSpan(t, firstU, lastU, firstV, lastV);
-            entries += static_cast<uint64_t>(lastU - firstU + 1) * (lastV - firstV + 1);
-        }
-        if (entries <= 8 * static_cast<uint64_t>(rows) + 1024 || (columns_ == 1 && cellRows_ == 1)) {
-            break;
-        }
-        columns_ = std::max(size_t(1), columns_ / 2);
-        cellRows_ = std::max(size_t(1), cellRows_ / 2);
-    }
-    const size_t cells = columns_ * cellRows_;
-    std::vector<uint32_t> count(cells + 1, 0);
-    for (size_t t = 0; t < rows; ++t) {
-        size_t firstU = 0, lastU = 0, firstV = 0, lastV = 0;
-        rowSpan(t, firstU, lastU, firstV, lastV);
-        for (size_t cv = firstV; cv <= lastV; ++cv) {
-            for (size_t cu = firstU; cu <= lastU; ++cu) {
-                ++count[cv * columns_ + cu + 1];
-            }
-        }
-    }
-    for (size_t c = 0; c < cells; ++c) {
-        count[c + 1] += count[c];
-    }
-    cellStart_ = count;
-    cellEntries_.resize(cellStart_[cells]);
-    // Rows go in ascending, so each cell lists its rows in row order.
-    for (size_t t = 0; t < rows; ++t) {
-        size_t firstU = 0, lastU = 0, firstV = 0, lastV = 0;
-        rowSpan(t, firstU, lastU, firstV, lastV);
-        for (size_t cv = firstV; cv <= lastV; ++cv) {
-            for (size_t cu = firstU; cu <= lastU; ++cu) {
-                cellEntries_[count[cv * columns_ + cu]++] = static_cast<int32_t>(t);
-            }
-        }
-    }
-}
-
-// The cell of (u, v), clamped to the grid. Monotonic in each coordinate, so a point inside a row's bounding
-// box falls in a cell between those of the box's corners.
-size_t PointLocator::CellOf(double u, double v) const {
-    const auto index = [](double offset, double scale, size_t cells) {
-        const double position = std::floor(offset * scale);
-        if (!(position > 0)) {
-            return size_t(0);
-        }
-        return std::min(static_cast<size_t>(std::min(position, 1e9)), cells - 1);
-    };
-    return index(v - minV_, scaleV_, cellRows_) * columns_ + index(u - minU_, scaleU_, columns_);
+    // Rows the grid cannot vouch for leave it unindexed, and every query goes to the scan, which fails on the
+    // same row and answers false.
+    grid_.emplace(dataSet.Map, lastRow);
 }
 
 bool PointLocator::GetValueAtPoint(float frh, float rrh, int32_t channel, float& value) const {
-    if (literal_ || !std::isfinite(frh) || !std::isfinite(rrh)) {
+    std::span<const int32_t> rows;
+    if (!grid_ || !grid_->Candidates(rrh, frh, rows)) {
         return MContour::GetValueAtPoint(dataSet_, frh, rrh, channel, value);
     }
-    // Outside every row's bounding box no row can hold the point.
-    if (cellEntries_.empty() || rrh < minU_ || rrh > maxU_ || frh < minV_ || frh > maxV_) {
-        return false;
-    }
     try {
-        const size_t cell = CellOf(rrh, frh);
-        for (uint32_t e = cellStart_[cell]; e < cellStart_[cell + 1]; ++e) {
-            const auto t = static_cast<size_t>(cellEntries_[e]);
-            EXTEND::Patch u{rrh, u_[3 * t], u_[3 * t + 1], u_[3 * t + 2]};
-            EXTEND::Patch v{frh, v_[3 * t], v_[3 * t + 1], v_[3 * t + 2]};
+        for (const int32_t t : rows) {
+            const EXTEND::TriangleGrid::Row& row = grid_->At(t);
+            EXTEND::Patch u{rrh, row.u[0], row.u[1], row.u[2]};
+            EXTEND::Patch v{frh, row.v[0], row.v[1], row.v[2]};
             if (EXTEND::In_patch(u, v)) {
-                const std::array<int32_t, 4> vertex{0, vertices_[3 * t], vertices_[3 * t + 1],
-                                                    vertices_[3 * t + 2]};
+                const std::array<int32_t, 4> vertex{0, row.vertex[0], row.vertex[1], row.vertex[2]};
                 value = InterpolateAt(dataSet_, u, v, vertex, channel);
                 return true;
             }

@@ -2,7 +2,10 @@
 
 // The mesh's edges and perimeter, and the contour lines of a dataset's channels across its mesh.
 
+#include <optional>
+
 #include "engine/GLOBALS.h"
+#include "engine/TriangleGrid.h"
 
 namespace MContour {
 
@@ -66,18 +69,8 @@ class PointLocator {
     bool GetValueAtPoint(float frh, float rrh, int32_t channel, float& value) const;
 
   private:
-    size_t CellOf(double u, double v) const;
-
     const DataSet& dataSet_;
-    bool literal_ = false;  // a row the index cannot hold: every query goes to the full scan
-    std::vector<float> u_;  // three per row from row 1: RRH of the vertices
-    std::vector<float> v_;  // FRH
-    std::vector<int32_t> vertices_;
-    double minU_ = 0, minV_ = 0, maxU_ = 0, maxV_ = 0;
-    double scaleU_ = 0, scaleV_ = 0;  // cells per mm
-    size_t columns_ = 1, cellRows_ = 1;
-    std::vector<uint32_t> cellStart_;  // rows of cell c: cellEntries_[cellStart_[c] .. cellStart_[c + 1])
-    std::vector<int32_t> cellEntries_;
+    std::optional<EXTEND::TriangleGrid> grid_;  // none when the rows cannot even be counted
 };
 
 }  // namespace MContour

@@ -2,9 +2,9 @@
 // export.
 
 #include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <random>
 #include <string>
@@ -344,6 +344,10 @@ TEST_F(Extend, TheTriangleLocatorGivesTheFirstContainingTriangleOfTheScan) {
                 queries.emplace_back(static_cast<float>(f), static_cast<float>(r));
             }
         }
+        // Points that are not numbers go to the scan, which finds no triangle for them.
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        const float infinity = std::numeric_limits<float>::infinity();
+        queries.insert(queries.end(), {{nan, 50.0f}, {30.0f, nan}, {infinity, 50.0f}, {30.0f, -infinity}});
         int inside = 0;
         for (const auto& [f, r] : queries) {
             const std::string scanned = Located([&] { return EXTEND::FirstContainingTriangle(map, f, r); });
