@@ -24,6 +24,7 @@
 #include "platform/Error.h"
 #include "platform/NumberText.h"
 #include "platform/PathParsing.h"
+#include "platform/Text.h"
 #include "platform/UserInterface.h"
 
 namespace Data {
@@ -37,23 +38,6 @@ constexpr const char* ReadSource = "Data.ReadDataSet";
 std::string ContourKey(const char* which, int channel) {
     return std::string("ContourValue:") + which + ":Channel" +
            platform::BlankSignedNumberText(double(channel));
-}
-
-std::string UpperCase(std::string text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return text;
-}
-
-// ".ctr" in any letter case is kept as given; any other extension, or none, becomes ".CTR".
-std::string DataSetFilePath(const std::string& filePath) {
-    if (UpperCase(platform::ParseFileExt(filePath)) == "CTR") {
-        return filePath;
-    }
-    return platform::ParseFileDir(filePath) + platform::ParseFileTitle(filePath) + ".CTR";
 }
 
 float LeadingSingle(const std::string& stream, const std::string& name, const Variant& defaultValue) {
@@ -70,6 +54,13 @@ float StrictSingle(const std::string& stream, const std::string& name) {
 }
 
 }  // namespace
+
+std::string DataSetFilePath(const std::string& filePath) {
+    if (platform::UpperCase(platform::ParseFileExt(filePath)) == "CTR") {
+        return filePath;
+    }
+    return platform::ParseFileDir(filePath) + platform::ParseFileTitle(filePath) + ".CTR";
+}
 
 bool WriteDataSet(const std::string& filePath, const DataSet& dataSet) {
     try {

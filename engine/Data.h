@@ -13,6 +13,10 @@ namespace Data {
 constexpr const char* DataSetFileVersion = "CONTOUR DATASET 1.0";
 constexpr const char* OldDataSetFileVersion = "DATA1";
 
+// The file the dataset writer writes for `filePath`: a ".ctr" in any letter case as given, any other
+// extension (or none) replaced by ".CTR".
+std::string DataSetFilePath(const std::string& filePath);
+
 // Writes the dataset's source record and contour values as "<folder><title>.CTR" (a ".ctr" in any letter
 // case is kept as given). True when written.
 // Failures other than the stream's own pass on as platform::Error with source "Data.WriteDataSet".

@@ -11,6 +11,7 @@
 
 #include "platform/Error.h"
 #include "platform/NumberText.h"
+#include "platform/Text.h"
 #include "platform/UserInterface.h"
 
 namespace MFileStream {
@@ -41,16 +42,6 @@ std::string Description(const std::exception& error) {
 
 void ShowFailure(const std::string& text) {
     platform::MsgBox(text, platform::MessageButtons::Ok, platform::MessageIcon::Exclamation);
-}
-
-// Letter case of the version texts is compared in ASCII only: text is bytes in any code page.
-std::string UpperCase(std::string text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return text;
 }
 
 int32_t Position(size_t zeroBasedIndex) {
@@ -397,10 +388,11 @@ bool FileExists(const std::string& filePath) {
 bool IsCorrectVersion(const std::string& fileVersion, const std::string& acceptedVersions, bool quiet,
                       const std::string& latestVersion) {
     try {
-        const std::string version = UpperCase(fileVersion);
-        const std::string required = UpperCase(acceptedVersions + " " + latestVersion);
+        const std::string version = platform::UpperCase(fileVersion);
+        const std::string required = platform::UpperCase(acceptedVersions + " " + latestVersion);
         // A plain substring search: a part of an accepted version text is accepted as well.
-        const bool found = UpperCase(acceptedVersions + latestVersion).find(version) != std::string::npos;
+        const bool found =
+            platform::UpperCase(acceptedVersions + latestVersion).find(version) != std::string::npos;
         bool result = false;
         std::string message;
         if (!found) {
@@ -411,9 +403,9 @@ bool IsCorrectVersion(const std::string& fileVersion, const std::string& accepte
                       LineBreak + "No file version available";
         } else {
             result = true;
-            if (!latestVersion.empty() && version != UpperCase(latestVersion)) {
+            if (!latestVersion.empty() && version != platform::UpperCase(latestVersion)) {
                 message = std::string("Old file version found") + LineBreak + LineBreak +
-                          "Latest file version = " + UpperCase(latestVersion) + LineBreak +
+                          "Latest file version = " + platform::UpperCase(latestVersion) + LineBreak +
                           "This file version =" + version + LineBreak + LineBreak +
                           "Although this version is partially backwards compatible with the latest version" +
                           LineBreak + "you should check the data and then re-save it to update the version.";

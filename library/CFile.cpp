@@ -15,6 +15,7 @@
 #include "library/LibraryFiles.h"
 #include "platform/Error.h"
 #include "platform/PathParsing.h"
+#include "platform/Text.h"
 #include "platform/UserInterface.h"
 
 namespace vxUtilities21 {
@@ -79,7 +80,7 @@ void ShowWriteOrReadFailure(const std::string& what, const std::string& path) {
 }
 
 bool EqualIgnoringCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && detail::UpperCase(a) == detail::UpperCase(b);
+    return a.size() == b.size() && platform::UpperCase(a) == platform::UpperCase(b);
 }
 
 void PauseBriefly() {

@@ -6,6 +6,7 @@
 #include "library/LibraryFiles.h"
 #include "platform/Error.h"
 #include "platform/NumberText.h"
+#include "platform/Text.h"
 #include "platform/UserInterface.h"
 
 namespace vxUtilities21 {
@@ -561,12 +562,12 @@ bool CFileStream::IsCompatibleVersion(bool abSilent, const std::optional<std::st
 
         // The final blank of each version keeps "v1" from matching "v1.1".
         const bool found =
-            detail::UpperCase(compatible + current).find(detail::UpperCase(actual)) != std::string::npos;
+            platform::UpperCase(compatible + current).find(platform::UpperCase(actual)) != std::string::npos;
         const std::string required =
             std::string("Wrong file version") + LineEnd + LineEnd +
-            "File version required = " + detail::UpperCase(compatible + " " + current) + LineEnd;
+            "File version required = " + platform::UpperCase(compatible + " " + current) + LineEnd;
         if (!found) {
-            status = required + "File version available = " + detail::UpperCase(actual);
+            status = required + "File version available = " + platform::UpperCase(actual);
         } else if (actual != " ") {
             compatibleFound = true;
         } else {

@@ -6,6 +6,7 @@
 
 #include "library/LibraryFiles.h"
 #include "platform/Error.h"
+#include "platform/Text.h"
 
 namespace vxUtilities21 {
 
@@ -26,8 +27,8 @@ size_t FindFrom(const std::string& text, const std::string& find, size_t start, 
         const size_t at = text.find(find, start - 1);
         return at == std::string::npos ? NotFound : at + 1;
     }
-    const std::string foldedText = detail::UpperCase(text);
-    const size_t at = foldedText.find(detail::UpperCase(find), start - 1);
+    const std::string foldedText = platform::UpperCase(text);
+    const size_t at = foldedText.find(platform::UpperCase(find), start - 1);
     return at == std::string::npos ? NotFound : at + 1;
 }
 
@@ -82,9 +83,9 @@ std::string OwnCommandLine() {
 
 int32_t CString::CommandLineArgumentIndex(const platform::Table<platform::Variant>& avCommandArgs,
                                           const std::string& asArgName) {
-    const std::string wanted = detail::UpperCase(asArgName);
+    const std::string wanted = platform::UpperCase(asArgName);
     for (int64_t i = avCommandArgs.LowerBound(); i <= avCommandArgs.UpperBound(); ++i) {
-        if (detail::UpperCase(avCommandArgs(i).ToText()) == wanted) {
+        if (platform::UpperCase(avCommandArgs(i).ToText()) == wanted) {
             return i;
         }
     }

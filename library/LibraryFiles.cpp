@@ -12,6 +12,7 @@
 #include <iterator>
 
 #include "platform/Error.h"
+#include "platform/Text.h"
 
 namespace vxUtilities21::detail {
 
@@ -162,15 +163,6 @@ void WriteWholeFile(const std::string& path, const std::string& bytes, bool appe
         platform::Raise(platform::ErrorNumber::PathFileAccessError);
     }
     temporary.Commit();
-}
-
-std::string UpperCase(std::string text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return text;
 }
 
 }  // namespace vxUtilities21::detail

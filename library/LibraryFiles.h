@@ -23,7 +23,4 @@ std::string WithoutFinalLineEnd(std::string text);
 // Raises 76 when the folder is missing, 75 when the file cannot be made or replaced, 57 when writing fails.
 void WriteWholeFile(const std::string& path, const std::string& bytes, bool append);
 
-// ASCII letters folded to upper case; other bytes kept.
-std::string UpperCase(std::string text);
-
 }  // namespace vxUtilities21::detail

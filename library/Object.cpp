@@ -6,8 +6,8 @@
 #include "library/CFile.h"
 #include "library/CFileStream.h"
 #include "library/CGeometry.h"
-#include "library/CInterpolate.h"
 #include "library/CImportColumnData.h"
+#include "library/CInterpolate.h"
 #include "library/CLog.h"
 #include "library/CMathUtils.h"
 #include "library/COSUtils.h"
@@ -17,6 +17,7 @@
 #include "library/CTrigonometry.h"
 #include "library/LibraryFiles.h"
 #include "library/Main.h"
+#include "platform/Text.h"
 
 namespace vxUtilities21 {
 
@@ -30,8 +31,10 @@ std::shared_ptr<Object> Make() {
 }
 
 const std::pair<const char*, std::shared_ptr<Object> (*)()> creatableClasses[] = {
-    {"CFile", &Make<CFile>},       {"CFileStream", &Make<CFileStream>},
-    {"COSUtils", &Make<COSUtils>}, {"CSecurity", &Make<CSecurity>},
+    {"CFile", &Make<CFile>},
+    {"CFileStream", &Make<CFileStream>},
+    {"COSUtils", &Make<COSUtils>},
+    {"CSecurity", &Make<CSecurity>},
     {"Main", &Make<Main>},
     {"CMathUtils", &Make<CMathUtils>},
     {"CString", &Make<CString>},
@@ -46,13 +49,13 @@ const std::pair<const char*, std::shared_ptr<Object> (*)()> creatableClasses[] =
 }  // namespace
 
 std::shared_ptr<Object> CreateObject(const std::string& className) {
-    const std::string prefix = detail::UpperCase(std::string(LibraryTitle) + ".");
-    std::string name = detail::UpperCase(className);
+    const std::string prefix = platform::UpperCase(std::string(LibraryTitle) + ".");
+    std::string name = platform::UpperCase(className);
     if (name.rfind(prefix, 0) == 0) {
         name = name.substr(prefix.size());
     }
     for (const auto& [known, make] : creatableClasses) {
-        if (detail::UpperCase(known) == name) {
+        if (platform::UpperCase(known) == name) {
             return make();
         }
     }

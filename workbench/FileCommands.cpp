@@ -7,6 +7,7 @@
 #include "engine/MLibFile.h"
 #include "platform/Error.h"
 #include "platform/PathParsing.h"
+#include "platform/Text.h"
 #include "platform/UserInterface.h"
 #include "workbench/MLibGUI.h"
 #include "workbench/MMain.h"
@@ -16,15 +17,6 @@ namespace {
 
 constexpr const char* OpenFilter = "Rarovaz files (*.ctr; *.dat)|*.ctr;*.dat";
 constexpr const char* SaveAsFilter = "Rarovaz files (*.ctr)|*.ctr|Extended files (*.ext)|*.ext";
-
-std::string UpperCase(std::string text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return text;
-}
 
 std::string Description(const std::exception& error) {
     const auto* raised = dynamic_cast<const platform::Error*>(&error);
@@ -42,15 +34,6 @@ void PassOver(Step&& step) {
         step();
     } catch (const std::exception&) {
     }
-}
-
-// The file the dataset writer actually writes for `path`: a ".ctr" in any letter case as given, any other
-// extension (or none) replaced by ".CTR".
-std::string WrittenDataSetPath(const std::string& path) {
-    if (UpperCase(platform::ParseFileExt(path)) == "CTR") {
-        return path;
-    }
-    return platform::ParseFileDir(path) + platform::ParseFileTitle(path) + ".CTR";
 }
 
 }  // namespace
@@ -155,7 +138,7 @@ void frmContour::mnuFOpen_Click() {
 void frmContour::FileOpen(const std::string& path) {
     try {
         const std::string extension = platform::ParseFileExt(path);
-        const std::string kind = UpperCase(extension);
+        const std::string kind = platform::UpperCase(extension);
         if (kind != "CTR" && kind != "DAT") {
             platform::MsgBox("Cannot open file type: " + extension, platform::MessageButtons::Ok,
                              platform::MessageIcon::Information, "Open");
@@ -220,7 +203,7 @@ void frmContour::mnuFSaveAs_Click() {
 void frmContour::FileSave(const std::string& path) {
     try {
         DataSet& dataset = DataSets(CurrentDataset);
-        if (UpperCase(platform::ParseFileExt(path)) == "EXT") {
+        if (platform::UpperCase(platform::ParseFileExt(path)) == "EXT") {
             // An export is not the dataset's file: path, title and recent files stay as they are.
             if (!dataset.Extended) {
                 Exclamation(
@@ -239,7 +222,7 @@ void frmContour::FileSave(const std::string& path) {
         if (!Data::WriteDataSet(path, dataset)) {
             return;
         }
-        const std::string written = WrittenDataSetPath(path);
+        const std::string written = Data::DataSetFilePath(path);
         dataset.Modified = false;
         dataset.FilePath = written;
         dataset.Title = platform::ParseFileTitle(written);
