@@ -46,6 +46,11 @@ inline double Cross(double x1, double y1, double x2, double y2, double x3, doubl
     return (x2 - x1) * (y3 - y1) - (x3 - x1) * (y2 - y1);
 }
 
+// A quotient that fails as the runtime's division fails, without a call on the way that succeeds.
+inline double Quotient(double numerator, double denominator) {
+    return denominator != 0 ? numerator / denominator : platform::Divide(numerator, denominator);
+}
+
 struct Circle {
     double x;
     double y;
@@ -63,8 +68,8 @@ inline Circle CircleThrough(double xi, double yi, double x1, double y1, double x
     const double c2 = (xi + x2) * a2 / 2 + (yi + y2) * b2 / 2;
     const double det = a1 * b2 - a2 * b1;
     Circle circle{};
-    circle.x = platform::Divide(c1 * b2 - c2 * b1, det);
-    circle.y = platform::Divide(a1 * c2 - a2 * c1, det);
+    circle.x = Quotient(c1 * b2 - c2 * b1, det);
+    circle.y = Quotient(a1 * c2 - a2 * c1, det);
     circle.radiusSquared = (xi - circle.x) * (xi - circle.x) + (yi - circle.y) * (yi - circle.y);
     return circle;
 }
@@ -512,14 +517,20 @@ namespace {
 // keeps, for every triangle row, the rows across its three sides (side j lies opposite column j + 1; -1
 // where the super-triangle ends), and grids of a row near the point inserted last in each cell. The rows
 // live in the mesh's own slots while the points go in and are written to the triangle table at the end.
-// A new point is located by walking from a nearby triangle, its cavity (the triangles whose circle holds
-// it) is gathered over neighbours, and the cavity's triangles are then processed in ascending row order
-// exactly as the full scan would, so rows, vertex order and circles come out the same.
+// A new point is located by walking from a nearby triangle to one whose circle holds it, its cavity (the
+// triangles whose circle holds it) is gathered over neighbours, and the cavity's triangles are then
+// processed in ascending row order exactly as the full scan would, so rows, vertex order and circles come
+// out the same.
 //
 // The walk and the gathering rely on the mesh being a proper triangulation. Whenever a cavity is not a
 // proper star (k triangles with k + 2 boundary edges that close into one ring), that point is inserted by
 // the full scan; when even that cavity is no star, every later point is too, and the trimming falls back
 // to the table searches.
+//
+// While the mesh stays proper the rows' stack of the step-by-step insertion needs no table: a point's k
+// cavity rows are pushed in ascending order and popped again from the highest, and its two further
+// triangles take the two rows after the count, which no push has reached yet. The stack is made the first
+// time a point is not a proper star, and from then on kept as the step-by-step insertion keeps it.
 class FastMesh {
   public:
     FastMesh(int32_t pointCount, const Table2<double>& workPoints, Table2<int32_t>& triangleVertices)
@@ -527,15 +538,13 @@ class FastMesh {
           rows_(2 * static_cast<size_t>(pointCount) + 2),
           vertices_(&triangleVertices.at(0, 0)),
           points_(static_cast<size_t>(pointCount) + 4),
-          slots_(rows_),
-          freeSlots_(4 * static_cast<size_t>(pointCount) + 1) {
+          slots_(rows_) {
         for (int32_t i = 0; i <= n_ + 3; ++i) {
             points_[static_cast<size_t>(i)].x = workPoints.at(i, 1);
             points_[static_cast<size_t>(i)].y = workPoints.at(i, 2);
         }
-        // Grids of 1, 4, 16 ... cells, the finest with about two points a cell once all are in.
-        for (int32_t size = 1; grids_.empty() || 2 * static_cast<int64_t>(size) * size <= pointCount;
-             size *= 2) {
+        // Grids of 1, 4, 16 ... cells, the finest with about one point a cell once all are in.
+        for (int32_t size = 1; grids_.empty() || static_cast<int64_t>(size) * size <= pointCount; size *= 2) {
             grids_.push_back(
                 {size, LargeVector<int32_t>(static_cast<size_t>(size) * static_cast<size_t>(size), 0)});
         }
@@ -543,10 +552,6 @@ class FastMesh {
 
     // True when every point went in and the neighbour table still describes the mesh.
     bool Insert(int32_t& triangleCount) {
-        int32_t* row1 = Row(1);
-        row1[1] = n_ + 1;
-        row1[2] = n_ + 2;
-        row1[3] = n_ + 3;
         Slot& super = slots_[1];
         super.v[0] = n_ + 1;
         super.v[1] = n_ + 2;
@@ -554,70 +559,81 @@ class FastMesh {
         super.circle[0] = 0;
         super.circle[1] = 0;
         super.circle[2] = SuperCircleRadiusSquared;
-        for (size_t j = 0; j < freeSlots_.size(); ++j) {
-            freeSlots_[j] = static_cast<int32_t>(j);
-        }
+        super.turn = Turn(n_ + 1, n_ + 2, n_ + 3);
         triangleCount = 1;
         freeTop_ = 2;
 
         try {
             InsertPoints(triangleCount);
         } catch (...) {
-            WriteRows();
+            WriteRows(0);
             throw;
         }
-        WriteRows();
-
-        for (int32_t k = 1; k <= triangleCount; ++k) {
-            int32_t* row = Row(k);
-            if (row[1] <= n_ && Cross(X(row[1]), Y(row[1]), X(row[2]), Y(row[2]), X(row[3]), Y(row[3])) < 0) {
-                std::swap(row[2], row[3]);
-                std::swap(Across(k)[1], Across(k)[2]);
-            }
-        }
+        WriteRows(triangleCount);
         return !degraded_;
     }
 
     void InsertPoints(int32_t& triangleCount) {
+        // The points come in no order in the plane, so the grid cell and the first row of the walk of the
+        // next points are fetched while this one goes in.
+        // The points come in no order in the plane, so while one goes in, the grid cell of the point three
+        // ahead and the first row of the walk of the point two ahead are fetched.
+        Cell ahead[3];
+        for (int32_t k = 0; k < 3; ++k) {
+            ahead[k] = k < n_ ? FinestCell(X(k + 1), Y(k + 1)) : Cell{0, 0};
+        }
         for (int32_t i = 1; i <= n_; ++i) {
             const double x = X(i);
             const double y = Y(i);
-            // The points come in no order in the plane, so the grid cell and the first row of the walk of
-            // the next points are fetched while this one goes in.
+            const Cell cell = ahead[0];
+            ahead[0] = ahead[1];
+            ahead[1] = ahead[2];
+            if (i + 3 <= n_) {
+                ahead[2] = FinestCell(X(i + 3), Y(i + 3));
+                __builtin_prefetch(&grids_.back().lastRow[CellIndex(grids_.size() - 1, ahead[2])]);
+            }
             if (i + 2 <= n_) {
-                __builtin_prefetch(&grids_.back().lastRow[CellOf(grids_.back(), X(i + 2), Y(i + 2))]);
+                __builtin_prefetch(&slots_[static_cast<size_t>(StartRow(ahead[1]))]);
             }
-            if (i + 1 <= n_) {
-                __builtin_prefetch(&slots_[static_cast<size_t>(StartRow(X(i + 1), Y(i + 1)))]);
-            }
-            bool inserted = false;
-            if (!degraded_ && Gather(x, y, triangleCount)) {
+            bool star = !degraded_ && Gather(StartRow(cell), x, y, triangleCount);
+            if (star) {
                 BuildEdgeList();
-                if (IsProperStar()) {
-                    Commit(i, x, y, true, triangleCount);
-                    inserted = true;
-                }
+                star = IsProperStar(false);
             }
-            if (!inserted) {
+            if (!star) {
                 Scan(x, y, triangleCount);
                 BuildEdgeList();
-                const bool proper = !degraded_ && IsProperStar();
-                Commit(i, x, y, proper, triangleCount);
-                degraded_ = degraded_ || !proper;
+                star = !degraded_ && IsProperStar(true);
+            }
+            if (!star) {
+                CommitLiteral(i, x, y, triangleCount);
+                continue;
+            }
+            CommitStar(i, x, y, triangleCount);
+            // Any row of the new point will do: a row is reused only inside a later cavity, which keeps it
+            // near.
+            for (size_t level = 0; level < grids_.size(); ++level) {
+                grids_[level].lastRow[CellIndex(level, cell)] = created_.back();
             }
         }
     }
 
-    // The rows the insertion wrote, into the triangle table: written there as they change, each would cost
-    // a fetch of one more line of scattered memory per new triangle.
-    void WriteRows() {
+    // The rows the insertion wrote, into the triangle table, and the orientation pass over rows
+    // 1..orientedRows: real triangles end anticlockwise. Written there as they change, each would cost a
+    // fetch of one more line of scattered memory per new triangle.
+    void WriteRows(int32_t orientedRows) {
         for (size_t k = 0; k < slots_.size(); ++k) {
-            const Slot& slot = slots_[k];
-            if (slot.v[0] != 0) {
-                int32_t* row = Row(static_cast<int32_t>(k));
-                row[1] = slot.v[0];
-                row[2] = slot.v[1];
-                row[3] = slot.v[2];
+            Slot& slot = slots_[k];
+            if (slot.v[0] == 0) {
+                continue;
+            }
+            int32_t* row = Row(static_cast<int32_t>(k));
+            row[1] = slot.v[0];
+            row[2] = slot.v[1];
+            row[3] = slot.v[2];
+            if (k >= 1 && k <= static_cast<size_t>(orientedRows) && slot.v[0] <= n_ && slot.turn < 0) {
+                std::swap(row[2], row[3]);
+                std::swap(slot.across[1], slot.across[2]);
             }
         }
     }
@@ -738,14 +754,12 @@ class FastMesh {
     }
 
   private:
-    // A point's coordinates, and what the star test finds at it: the boundary sides and the edges of the
-    // cavity that end there (the first two of each), valid while stamp is the test's.
-    struct alignas(64) Point {
+    // A point's coordinates, and the (at most two) cavity edges that end there, valid while stamp is the
+    // star test's.
+    struct alignas(32) Point {
         double x = 0;
         double y = 0;
-        int32_t stamp = 0;
-        int32_t sides = 0;
-        int32_t side[2] = {0, 0};
+        uint32_t stamp = 0;
         int32_t edges = 0;
         int32_t edge[2] = {0, 0};
     };
@@ -756,9 +770,22 @@ class FastMesh {
         double circle[3] = {0, 0, 0};  // centre x, centre y, radius squared
         int32_t v[3] = {0, 0, 0};      // the row's columns 1..3 while the points go in
         int32_t across[3] = {-1, -1, -1};
-        int32_t tested = 0;    // stamp of the last cavity search that tested the row
-        int32_t inCavity = 0;  // stamp of the last cavity that took it
+        uint32_t mark = 0;  // 2 x stamp of the last gathering that tested the row, + 1 when it took it
+        int8_t turn = 0;  // sign of the corners' turn: +1 anticlockwise, -1 clockwise, 0 flat or not a number
+        uint16_t listed[3] = {0, 0, 0};  // while in a cavity: where each side's edge stands in the edge list
     };
+    static_assert(sizeof(Slot) == 64);
+
+    // One entry of the cavity's edge list, and the side of the cavity row it came from.
+    struct CavityEdge {
+        int32_t e1;
+        int32_t e2;
+        int32_t row;
+        int32_t side;     // across index in that row
+        int32_t outside;  // the row across it, -1 at the super-triangle's own sides
+    };
+    // Cavities larger than this are listed by comparing vertices: a list place must fit its row's slot.
+    static constexpr size_t MaxListedCavity = 20000;
 
     static uint64_t OrderedKey(int32_t a, int32_t b) {
         return (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b);
@@ -766,12 +793,6 @@ class FastMesh {
 
     int32_t* Across(int32_t k) { return slots_[static_cast<size_t>(k)].across; }
     const int32_t* Across(int32_t k) const { return slots_[static_cast<size_t>(k)].across; }
-
-    struct BoundarySide {
-        int32_t a;
-        int32_t b;
-        int32_t outside;  // the row across, -1 at the super-triangle's own sides
-    };
 
     int32_t* Row(int32_t k) { return vertices_ + 4 * static_cast<ptrdiff_t>(k); }
     const int32_t* Row(int32_t k) const { return vertices_ + 4 * static_cast<ptrdiff_t>(k); }
@@ -792,33 +813,49 @@ class FastMesh {
     }
     // A row the trimming's edge search would accept: in use, not trimmed, not touching the super-triangle.
     bool IsSearchable(int32_t k) const { return k >= 1 && Row(k)[1] >= 0 && Row(k)[1] <= n_; }
-    double InCircleOf(int32_t t, double x, double y) const {
-        const double* circle = slots_[static_cast<size_t>(t)].circle;
-        return InCircle(circle[0], circle[1], circle[2], x, y);
+    double InCircleOf(const Slot& slot, double x, double y) const {
+        return InCircle(slot.circle[0], slot.circle[1], slot.circle[2], x, y);
     }
+    // The orientation as the step-by-step orientation pass computes it.
+    int8_t Turn(int32_t a, int32_t b, int32_t c) const {
+        const double turn = Cross(X(a), Y(a), X(b), Y(b), X(c), Y(c));
+        return static_cast<int8_t>(static_cast<int>(turn > 0) - static_cast<int>(turn < 0));
+    }
+    bool InCavity(int32_t t) const { return slots_[static_cast<size_t>(t)].mark == 2 * stamp_ + 1; }
 
     struct Grid {
         int32_t size;
         LargeVector<int32_t> lastRow;  // per cell, a row at the point inserted last there; 0 while none
     };
 
-    static size_t CellOf(const Grid& grid, double x, double y) {
+    // A point's column and row in the finest grid; grid level l (2^l cells a side) holds it in the cell
+    // of the coordinates shifted right by the levels between.
+    struct Cell {
+        uint32_t x;
+        uint32_t y;
+    };
+    Cell FinestCell(double x, double y) const {
+        const int32_t size = grids_.back().size;
         const auto clamp = [&](double u) {
-            const double scaled = u * grid.size;
+            const double scaled = u * size;
             if (!(scaled >= 0)) {
-                return 0;
+                return 0u;
             }
-            const auto cell = static_cast<int32_t>(scaled);
-            return cell >= grid.size ? grid.size - 1 : cell;
+            const auto cell = static_cast<uint32_t>(scaled >= size ? size - 1 : static_cast<int32_t>(scaled));
+            return cell;
         };
-        return static_cast<size_t>(clamp(y)) * static_cast<size_t>(grid.size) + static_cast<size_t>(clamp(x));
+        return {clamp(x), clamp(y)};
+    }
+    size_t CellIndex(size_t level, Cell cell) const {
+        const auto shift = static_cast<uint32_t>(grids_.size() - 1 - level);
+        return (static_cast<size_t>(cell.y >> shift) << level) + (cell.x >> shift);
     }
 
-    // A row to start the walk from: near a point inserted in the finest cell around (x, y) that holds one,
-    // so the walk is short whatever the order of the points.
-    int32_t StartRow(double x, double y) const {
-        for (auto grid = grids_.rbegin(); grid != grids_.rend(); ++grid) {
-            const int32_t row = grid->lastRow[CellOf(*grid, x, y)];
+    // A row to start the walk from: near the point inserted last in the finest cell around the point that
+    // holds one, so the walk is short whatever the order of the points.
+    int32_t StartRow(Cell cell) const {
+        for (size_t level = grids_.size(); level-- > 0;) {
+            const int32_t row = grids_[level].lastRow[CellIndex(level, cell)];
             if (row != 0) {
                 return row;
             }
@@ -826,35 +863,36 @@ class FastMesh {
         return 1;
     }
 
-    // Walks towards (x, y) across the side that faces it; the row that holds it, or -1.
-    int32_t Locate(double x, double y, int32_t triangleCount) const {
-        int32_t t = StartRow(x, y);
+    // Walks towards (x, y) across the side that faces it, until a row whose circle holds the point: that
+    // row belongs to the cavity, and the gathering starts there. -1 when the walk leaves the mesh, meets a
+    // flat row or goes on for longer than the mesh is.
+    int32_t Locate(int32_t t, double x, double y, int32_t triangleCount) const {
         for (int32_t step = 0; step <= triangleCount + 8; ++step) {
             const Slot& slot = slots_[static_cast<size_t>(t)];
+            if (InCircleOf(slot, x, y) >= 0) {
+                return t;
+            }
             for (const int32_t neighbour : slot.across) {
                 if (neighbour >= 0) {
                     __builtin_prefetch(&slots_[static_cast<size_t>(neighbour)]);
                 }
             }
-            const int32_t v[3] = {slot.v[0], slot.v[1], slot.v[2]};
-            const double turn = Cross(X(v[0]), Y(v[0]), X(v[1]), Y(v[1]), X(v[2]), Y(v[2]));
-            if (!(turn != 0)) {
+            if (slot.turn == 0) {
                 return -1;
             }
             int32_t next = t;
             for (int j = 0; j < 3; ++j) {
-                const int32_t a = v[(j + 1) % 3];
-                const int32_t b = v[(j + 2) % 3];
+                const int32_t a = slot.v[(j + 1) % 3];
+                const int32_t b = slot.v[(j + 2) % 3];
                 const double side = Cross(X(a), Y(a), X(b), Y(b), x, y);
-                if (turn > 0 ? side < 0 : side > 0) {
+                if (slot.turn > 0 ? side < 0 : side > 0) {
                     next = slot.across[j];
                     break;
                 }
             }
-            if (next == t) {
-                return t;
-            }
-            if (next < 0) {
+            // Inside the row, or on its border, yet outside its circle: round-off the gathering cannot
+            // vouch for.
+            if (next == t || next < 0) {
                 return -1;
             }
             t = next;
@@ -862,36 +900,44 @@ class FastMesh {
         return -1;
     }
 
-    // The cavity by a search over neighbours from the triangle that holds the point.
-    bool Gather(double x, double y, int32_t triangleCount) {
-        const int32_t start = Locate(x, y, triangleCount);
-        if (start < 0 || !(InCircleOf(start, x, y) >= 0)) {
+    // The cavity by a search over neighbours from a row whose circle holds the point, in ascending rows.
+    bool Gather(int32_t startRow, double x, double y, int32_t triangleCount) {
+        const int32_t start = Locate(startRow, x, y, triangleCount);
+        if (start < 0) {
             return false;
         }
         ++stamp_;
+        const uint32_t tested = 2 * stamp_;
         cavity_.clear();
-        pending_.clear();
-        slots_[static_cast<size_t>(start)].tested = stamp_;
-        slots_[static_cast<size_t>(start)].inCavity = stamp_;
+        slots_[static_cast<size_t>(start)].mark = tested + 1;
         cavity_.push_back(start);
-        pending_.push_back(start);
-        while (!pending_.empty()) {
-            const int32_t t = pending_.back();
-            pending_.pop_back();
-            for (size_t j = 0; j < 3; ++j) {
-                const int32_t w = slots_[static_cast<size_t>(t)].across[j];
-                if (w < 0 || slots_[static_cast<size_t>(w)].tested == stamp_) {
+        // Breadth first, the cavity list doubling as the queue.
+        for (size_t q = 0; q < cavity_.size(); ++q) {
+            const int32_t t = cavity_[q];
+            for (const int32_t w : slots_[static_cast<size_t>(t)].across) {
+                if (w < 0) {
                     continue;
                 }
-                slots_[static_cast<size_t>(w)].tested = stamp_;
-                if (InCircleOf(w, x, y) >= 0) {
-                    slots_[static_cast<size_t>(w)].inCavity = stamp_;
+                Slot& neighbour = slots_[static_cast<size_t>(w)];
+                if ((neighbour.mark | 1) == tested + 1) {
+                    continue;
+                }
+                const bool inside = InCircleOf(neighbour, x, y) >= 0;
+                neighbour.mark = tested + (inside ? 1 : 0);
+                if (inside) {
                     cavity_.push_back(w);
-                    pending_.push_back(w);
                 }
             }
         }
-        std::sort(cavity_.begin(), cavity_.end());
+        // A handful of rows: sorted in place.
+        for (size_t k = 1; k < cavity_.size(); ++k) {
+            const int32_t row = cavity_[k];
+            size_t m = k;
+            for (; m > 0 && cavity_[m - 1] > row; --m) {
+                cavity_[m] = cavity_[m - 1];
+            }
+            cavity_[m] = row;
+        }
         return true;
     }
 
@@ -900,21 +946,57 @@ class FastMesh {
         ++stamp_;
         cavity_.clear();
         for (int32_t t = 1; t <= triangleCount; ++t) {
-            if (InCircleOf(t, x, y) >= 0) {
-                slots_[static_cast<size_t>(t)].inCavity = stamp_;
+            Slot& slot = slots_[static_cast<size_t>(t)];
+            if (InCircleOf(slot, x, y) >= 0) {
+                slot.mark = 2 * stamp_ + 1;
                 cavity_.push_back(t);
             }
         }
     }
 
-    // The cavity's edge list, built as the step-by-step insertion builds it (a shared edge is dropped by
-    // moving the last entry into its place), so the new triangles come in the same order.
+    // The cavity's edge list as the step-by-step insertion builds it: the rows in ascending order, their
+    // sides (2, 3), (1, 3), (1, 2); an edge already listed is dropped by moving the last entry into its
+    // place, anything else is appended. On a proper mesh an edge is listed already exactly when it is a side
+    // between two cavity rows whose other row came first (both rows name it with the same vertex order,
+    // oldest first), so the list is built from the neighbour table without comparing vertices: each listed
+    // side keeps its place in its row, and the row across finds the entry there.
+    void BuildEdgeList() {
+        if (degraded_ || cavity_.size() > MaxListedCavity) {
+            BuildEdgeListByVertices();
+            return;
+        }
+        edges_.clear();
+        for (const int32_t t : cavity_) {
+            Slot& slot = slots_[static_cast<size_t>(t)];
+            for (int32_t j = 0; j < 3; ++j) {
+                const int32_t w = slot.across[j];
+                if (w >= 0 && w < t && InCavity(w)) {
+                    const Slot& earlier = slots_[static_cast<size_t>(w)];
+                    const int32_t back = earlier.across[0] == t ? 0 : earlier.across[1] == t ? 1 : 2;
+                    const size_t at = earlier.listed[back];
+                    edges_[at] = edges_.back();
+                    edges_.pop_back();
+                    if (at < edges_.size()) {
+                        slots_[static_cast<size_t>(edges_[at].row)].listed[edges_[at].side] =
+                            static_cast<uint16_t>(at);
+                    }
+                    continue;
+                }
+                const int32_t a = j == 0 ? slot.v[1] : slot.v[0];
+                const int32_t b = j == 2 ? slot.v[1] : slot.v[2];
+                slot.listed[j] = static_cast<uint16_t>(edges_.size());
+                edges_.push_back({a, b, t, j, w});
+            }
+        }
+    }
+
+    // The same list by comparing vertex pairs, for a mesh whose neighbour table may no longer hold.
     // The searches over these few entries compare all of them without branching on the outcome, which goes
     // either way at random and so would mispredict.
-    void BuildEdgeList() {
+    void BuildEdgeListByVertices() {
         edges_.clear();
         edgeKeys_.clear();
-        const auto addOrDrop = [&](int32_t a, int32_t b) {
+        const auto addOrDrop = [&](int32_t a, int32_t b, int32_t row, int32_t side) {
             const uint64_t key = OrderedKey(a, b);
             // Entries never repeat an ordered pair, so the match is unique.
             size_t found = edgeKeys_.size();
@@ -928,93 +1010,128 @@ class FastMesh {
                 edgeKeys_.pop_back();
                 return;
             }
-            edges_.emplace_back(a, b);
+            edges_.push_back({a, b, row, side, slots_[static_cast<size_t>(row)].across[side]});
             edgeKeys_.push_back(key);
         };
         for (const int32_t t : cavity_) {
             const int32_t* v = slots_[static_cast<size_t>(t)].v;
-            addOrDrop(v[1], v[2]);
-            addOrDrop(v[0], v[2]);
-            addOrDrop(v[0], v[1]);
+            addOrDrop(v[1], v[2], t, 0);
+            addOrDrop(v[0], v[2], t, 1);
+            addOrDrop(v[0], v[1], t, 2);
         }
     }
 
-    // k cavity triangles whose k + 2 boundary sides are the edge list and meet two at every vertex.
-    bool IsProperStar() {
-        boundary_.clear();
-        for (const int32_t t : cavity_) {
-            const Slot& slot = slots_[static_cast<size_t>(t)];
-            for (size_t j = 0; j < 3; ++j) {
-                const int32_t w = slot.across[j];
-                if (w < 0 || slots_[static_cast<size_t>(w)].inCavity != stamp_) {
-                    boundary_.push_back({slot.v[(j + 1) % 3], slot.v[(j + 2) % 3], w});
-                }
-            }
-        }
-        if (boundary_.size() != cavity_.size() + 2 || edges_.size() != boundary_.size()) {
+    // k cavity rows, joined over their sides, whose k + 2 listed edges each face a row outside and close
+    // into one ring, every end on exactly two of them. On a proper mesh the list holds exactly the sides
+    // that face out of the cavity (a side shared by two cavity rows is listed twice with the same vertex
+    // order, oldest first, and dropped), so the count rules out holes and inner vertices, and the ring
+    // rules out a border that touches itself. A cavity found by the gathering is joined already.
+    bool IsProperStar(bool checkJoined) {
+        if (edges_.size() != cavity_.size() + 2) {
             return false;
         }
-        outside_.assign(edges_.size(), -1);
-        // The sides and edges at every vertex, to compare each edge with the sides at one of its ends only.
         ++pointStamp_;
-        const auto touch = [&](int32_t v) -> Point& {
-            Point& point = points_[static_cast<size_t>(v)];
-            if (point.stamp != pointStamp_) {
+        size_t ends = 0;
+        for (size_t m = 0; m < edges_.size(); ++m) {
+            const CavityEdge& edge = edges_[m];
+            if (edge.outside >= 0 && InCavity(edge.outside)) {
+                return false;
+            }
+            // Whether an end was met before goes either way at random: no branch on it.
+            for (const int32_t v : {edge.e1, edge.e2}) {
+                Point& point = points_[static_cast<size_t>(v)];
+                const bool first = point.stamp != pointStamp_;
                 point.stamp = pointStamp_;
-                point.sides = 0;
-                point.edges = 0;
-            }
-            return point;
-        };
-        const auto note = [](int32_t& count, int32_t* items, int32_t item) {
-            if (count < 2) {
-                items[count] = item;
-            }
-            ++count;
-        };
-        for (size_t q = 0; q < boundary_.size(); ++q) {
-            const BoundarySide& side = boundary_[q];
-            Point& a = touch(side.a);
-            note(a.sides, a.side, static_cast<int32_t>(q));
-            if (side.b != side.a) {
-                Point& b = touch(side.b);
-                note(b.sides, b.side, static_cast<int32_t>(q));
-            }
-        }
-        for (size_t m = 0; m < edges_.size(); ++m) {
-            const auto [e1, e2] = edges_[m];
-            Point& first = touch(e1);
-            note(first.edges, first.edge, static_cast<int32_t>(m));
-            Point& second = touch(e2);
-            note(second.edges, second.edge, static_cast<int32_t>(m));
-        }
-        bool proper = true;
-        ringOfEdges_ = true;
-        for (size_t m = 0; m < edges_.size(); ++m) {
-            const auto [e1, e2] = edges_[m];
-            const Point& first = points_[static_cast<size_t>(e1)];
-            const Point& second = points_[static_cast<size_t>(e2)];
-            ringOfEdges_ = ringOfEdges_ && first.edges == 2 && second.edges == 2;
-            if (first.sides != 2 || second.sides != 2) {
-                proper = false;
-                continue;
-            }
-            int matches = 0;
-            for (const int32_t q : first.side) {
-                const BoundarySide& side = boundary_[static_cast<size_t>(q)];
-                if ((side.a == e1 && side.b == e2) || (side.a == e2 && side.b == e1)) {
-                    ++matches;
-                    outside_[m] = side.outside;
+                const int32_t before = first ? 0 : point.edges;
+                ends += first ? 1 : 0;
+                if (before == 2) {
+                    return false;
                 }
+                point.edge[before] = static_cast<int32_t>(m);
+                point.edges = before + 1;
             }
-            proper = proper && matches == 1;
         }
-        return proper;
+        if (ends != edges_.size()) {
+            return false;
+        }
+        return !checkJoined || IsJoined();
     }
 
-    void Commit(int32_t i, double x, double y, bool proper, int32_t& triangleCount) {
-        // Only an insertion that was no proper star can leave the rows' stack out of step with the count;
-        // there the table bounds are those of the step-by-step insertion.
+    // Every cavity row reached from the first over sides between cavity rows.
+    bool IsJoined() {
+        const uint32_t reached = 2 * stamp_ + 2;  // no gathering has used it yet: the next stamp's "tested"
+        size_t count = 1;
+        pending_.clear();
+        pending_.push_back(cavity_.front());
+        slots_[static_cast<size_t>(cavity_.front())].mark = reached;
+        while (!pending_.empty()) {
+            const int32_t t = pending_.back();
+            pending_.pop_back();
+            for (const int32_t w : slots_[static_cast<size_t>(t)].across) {
+                if (w >= 0 && InCavity(w)) {
+                    slots_[static_cast<size_t>(w)].mark = reached;
+                    pending_.push_back(w);
+                    ++count;
+                }
+            }
+        }
+        // Back to "in the cavity" for the commit's checks.
+        for (const int32_t t : cavity_) {
+            slots_[static_cast<size_t>(t)].mark = 2 * stamp_ + 1;
+        }
+        return count == cavity_.size();
+    }
+
+    // A proper star: its rows, circles and the links across every side.
+    void CommitStar(int32_t i, double x, double y, int32_t& triangleCount) {
+        const size_t k = cavity_.size();
+        created_.resize(edges_.size());
+        for (size_t m = 0; m < edges_.size(); ++m) {
+            created_[m] = m < k ? cavity_[k - 1 - m] : triangleCount + 1 + static_cast<int32_t>(m - k);
+        }
+        for (size_t m = 0; m < edges_.size(); ++m) {
+            const CavityEdge& edge = edges_[m];
+            const int32_t e1 = edge.e1;
+            const int32_t e2 = edge.e2;
+            const Circle circle = CircleThrough(x, y, X(e1), Y(e1), X(e2), Y(e2));
+            Slot& stored = slots_[static_cast<size_t>(created_[m])];
+            stored.circle[0] = circle.x;
+            stored.circle[1] = circle.y;
+            stored.circle[2] = circle.radiusSquared;
+            stored.v[0] = e1;
+            stored.v[1] = e2;
+            stored.v[2] = i;
+            stored.turn = Turn(e1, e2, i);
+            // Across (e2, i) and (e1, i): the other new triangles at e2 and at e1.
+            const Point& atSecond = points_[static_cast<size_t>(e2)];
+            const Point& atFirst = points_[static_cast<size_t>(e1)];
+            stored.across[0] =
+                created_[static_cast<size_t>(atSecond.edge[atSecond.edge[0] == int32_t(m) ? 1 : 0])];
+            stored.across[1] =
+                created_[static_cast<size_t>(atFirst.edge[atFirst.edge[0] == int32_t(m) ? 1 : 0])];
+            stored.across[2] = edge.outside;
+            if (edge.outside >= 0) {
+                // The side of the row outside that faces the cavity lies opposite its corner off the edge.
+                Slot& outer = slots_[static_cast<size_t>(edge.outside)];
+                const int on0 = (outer.v[0] == e1) | (outer.v[0] == e2);
+                const int on1 = (outer.v[1] == e1) | (outer.v[1] == e2);
+                outer.across[on0 * (1 + on1)] = created_[m];
+            }
+        }
+        triangleCount += 2;
+        freeTop_ = triangleCount + 1;
+    }
+
+    // A cavity that is no proper star, inserted as the step-by-step insertion does, rows' stack and all;
+    // the neighbour table no longer describes the mesh after it.
+    void CommitLiteral(int32_t i, double x, double y, int32_t& triangleCount) {
+        if (!degraded_) {
+            degraded_ = true;
+            freeSlots_.resize(4 * static_cast<size_t>(n_) + 1);
+            for (size_t j = 0; j < freeSlots_.size(); ++j) {
+                freeSlots_[j] = static_cast<int32_t>(j);
+            }
+        }
         for (const int32_t t : cavity_) {
             if (freeTop_ < 1) {
                 platform::Raise(platform::ErrorNumber::SubscriptOutOfRange);
@@ -1022,9 +1139,8 @@ class FastMesh {
             --freeTop_;
             freeSlots_[static_cast<size_t>(freeTop_)] = t;
         }
-        created_.clear();
-        for (const auto& [e1, e2] : edges_) {
-            const Circle circle = CircleThrough(x, y, X(e1), Y(e1), X(e2), Y(e2));
+        for (const CavityEdge& edge : edges_) {
+            const Circle circle = CircleThrough(x, y, X(edge.e1), Y(edge.e1), X(edge.e2), Y(edge.e2));
             if (static_cast<size_t>(freeTop_) >= freeSlots_.size()) {
                 platform::Raise(platform::ErrorNumber::SubscriptOutOfRange);
             }
@@ -1036,84 +1152,30 @@ class FastMesh {
             stored.circle[0] = circle.x;
             stored.circle[1] = circle.y;
             stored.circle[2] = circle.radiusSquared;
-            stored.v[0] = e1;
-            stored.v[1] = e2;
+            stored.v[0] = edge.e1;
+            stored.v[1] = edge.e2;
             stored.v[2] = i;
+            stored.turn = Turn(edge.e1, edge.e2, i);
             ++freeTop_;
-            created_.push_back(slot);
         }
         triangleCount += 2;
-        if (!proper) {
-            return;
-        }
-
-        for (size_t m = 0; m < created_.size(); ++m) {
-            const int32_t slot = created_[m];
-            const auto [e1, e2] = edges_[m];
-            int32_t* sides = Across(slot);
-            const int32_t outside = outside_[m];
-            sides[2] = outside;
-            if (outside >= 0) {
-                Slot& outer = slots_[static_cast<size_t>(outside)];
-                for (size_t j = 0; j < 3; ++j) {
-                    if (outer.v[j] != e1 && outer.v[j] != e2) {
-                        outer.across[j] = slot;
-                    }
-                }
-            }
-            // Across (e2, i) and (e1, i): the other new triangles at e2 and at e1.
-            if (ringOfEdges_) {
-                const Point& atSecond = points_[static_cast<size_t>(e2)];
-                const Point& atFirst = points_[static_cast<size_t>(e1)];
-                sides[0] =
-                    created_[static_cast<size_t>(atSecond.edge[atSecond.edge[0] == int32_t(m) ? 1 : 0])];
-                sides[1] = created_[static_cast<size_t>(atFirst.edge[atFirst.edge[0] == int32_t(m) ? 1 : 0])];
-                continue;
-            }
-            int32_t atE2 = sides[0];
-            int32_t atE1 = sides[1];
-            for (size_t other = 0; other < created_.size(); ++other) {
-                const auto [f1, f2] = edges_[other];
-                const bool another = other != m;
-                atE2 = (another & ((f1 == e2) | (f2 == e2))) ? created_[other] : atE2;
-                atE1 = (another & ((f1 == e1) | (f2 == e1))) ? created_[other] : atE1;
-            }
-            sides[0] = atE2;
-            sides[1] = atE1;
-        }
-        // Any row of the new point will do: a row is reused only inside a later cavity, which keeps it near.
-        // The finest cell always takes it; a coarser one only while empty, as it serves only until the cells
-        // below it fill. A cell in use has every cell above it in use, so the climb ends at the first one.
-        for (auto grid = grids_.rbegin(); grid != grids_.rend(); ++grid) {
-            int32_t& cell = grid->lastRow[CellOf(*grid, x, y)];
-            const bool wasEmpty = cell == 0;
-            if (wasEmpty || grid == grids_.rbegin()) {
-                cell = created_.back();
-            }
-            if (!wasEmpty) {
-                break;
-            }
-        }
     }
 
     int32_t n_;
     size_t rows_;  // triangle rows 0..2N + 1
     int32_t* vertices_;
     LargeVector<Point> points_;
-    int32_t pointStamp_ = 0;
-    bool ringOfEdges_ = false;  // every end of the edge list's edges is on exactly two of them
+    uint32_t pointStamp_ = 0;
     LargeVector<Slot> slots_;
-    std::vector<int32_t> freeSlots_;
+    std::vector<int32_t> freeSlots_;  // the rows' stack, once the mesh is no longer proper
     int32_t freeTop_ = 2;
-    int32_t stamp_ = 0;
+    uint32_t stamp_ = 0;
     bool degraded_ = false;
     std::vector<Grid> grids_;
     std::vector<int32_t> cavity_;
     std::vector<int32_t> pending_;
-    std::vector<std::pair<int32_t, int32_t>> edges_;
+    std::vector<CavityEdge> edges_;
     std::vector<uint64_t> edgeKeys_;  // edges_ as OrderedKey
-    std::vector<BoundarySide> boundary_;
-    std::vector<int32_t> outside_;
     std::vector<int32_t> created_;
 };
 
