@@ -24,6 +24,7 @@ namespace MAutogrid {
 double DrawWindowMin = -0.05;
 double DrawWindowMax = 1.05;
 float DrawScale = 0.9f;
+FallbackProbe Probe;
 
 namespace {
 
@@ -595,7 +596,8 @@ class FastMesh {
             if (i + 2 <= n_) {
                 __builtin_prefetch(&slots_[static_cast<size_t>(StartRow(ahead[1]))]);
             }
-            bool star = !degraded_ && Gather(StartRow(cell), x, y, triangleCount);
+            const bool scanned = (Probe.scanEvery > 0 && i % Probe.scanEvery == 0) || i == Probe.degradeAt;
+            bool star = !degraded_ && !scanned && Gather(StartRow(cell), x, y, triangleCount);
             if (star) {
                 BuildEdgeList();
                 star = IsProperStar(false);
@@ -603,7 +605,7 @@ class FastMesh {
             if (!star) {
                 Scan(x, y, triangleCount);
                 BuildEdgeList();
-                star = !degraded_ && IsProperStar(true);
+                star = !degraded_ && i != Probe.degradeAt && IsProperStar(true);
             }
             if (!star) {
                 CommitLiteral(i, x, y, triangleCount);

@@ -54,6 +54,15 @@ class JitterGenerator {
     uint32_t state_ = StartState;
 };
 
+// For tests of the fast path's fall-backs, which well-spread points never need: with scanEvery > 0 every
+// point whose number is a multiple of it is inserted by the full scan, and point degradeAt is taken as no
+// proper star, so it and every later point go in as the step-by-step insertion puts them. Zero: never.
+struct FallbackProbe {
+    int32_t scanEvery = 0;
+    int32_t degradeAt = 0;
+};
+extern FallbackProbe Probe;
+
 void PreprocessData(int32_t PointCount, Table2<double>& WorkPoints);
 void NaturalNeighbourSort(int32_t PointCount, const Table2<double>& WorkPoints, Table2<double>& Circles,
                           Table2<int32_t>& TriangleVertices, int32_t& TriangleCount);

@@ -140,6 +140,38 @@ TEST(AutogridOracleTest, FastPathGivesTheRowsOfTheStepByStepProcedures) {
     }
 }
 
+// Well-spread points never need the full scan or the step-by-step insertion inside the fast path, so the
+// probe forces them: scans now and then, and a point from which on the mesh counts as no longer proper.
+TEST(AutogridOracleTest, FallBacksOfTheFastPathGiveTheSameRows) {
+    struct Case {
+        const char* name;
+        MAutogrid::FallbackProbe probe;
+    };
+    const Case cases[] = {
+        {"scan every third point", {3, 0}},
+        {"scan every point", {1, 0}},
+        {"step by step from the first point", {0, 1}},
+        {"step by step from point 150", {0, 150}},
+        {"scans, then step by step from point 200", {7, 200}},
+    };
+    const PointSet sets[] = {{"random 300", RandomPoints(300, 31)},
+                             {"grid 12 x 14", GridPoints(12, 14)},
+                             {"clustered 300", ClusteredPoints(300, 32)}};
+    for (const Case& c : cases) {
+        for (const PointSet& set : sets) {
+            const std::string name = set.name + ", " + c.name;
+            MAutogrid::Probe = c.probe;
+            const Outcome fast = RunAutogrid(set.points, 0.5, Path::Fast);
+            MAutogrid::Probe = {};
+            const Outcome literal = RunAutogrid(set.points, 0.5, Path::Literal);
+            EXPECT_EQ(fast.mesh.count, literal.mesh.count) << name;
+            EXPECT_TRUE(fast.mesh.vertices == literal.mesh.vertices) << name;
+            EXPECT_EQ(fast.messages, literal.messages) << name;
+            ExpectSameLines(fast, literal, name);
+        }
+    }
+}
+
 TEST(AutogridOracleTest, BadPointSetsGiveTheSameRowsAndMessages) {
     const double nan = std::nan("");
     const std::vector<PointSet> sets = {
