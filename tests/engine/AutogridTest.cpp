@@ -51,6 +51,48 @@ TEST_F(AutogridTest, ThreePointsGiveSevenRowsWithOneAnticlockwiseMeshTriangle) {
     EXPECT_TRUE(ui.messages.empty());
 }
 
+TEST_F(AutogridTest, PreparationShiftsEveryPointByTheRepeatableJitterAndNormalises) {
+    const Points points = RandomPoints(40, 11);
+    double minX = points[0].first, maxX = minX, minY = points[0].second, maxY = minY;
+    for (const auto& [x, y] : points) {
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+    }
+    Triangulation mesh = Prepared(points);
+    MAutogrid::PreprocessData(mesh.pointCount, mesh.workPoints);
+    MAutogrid::JitterGenerator generator;
+    generator.Reset();
+    for (int32_t i = 1; i <= mesh.pointCount; ++i) {
+        const double r1 = generator.Next();
+        const double r2 = generator.Next();
+        const auto& [x, y] = points[static_cast<size_t>(i - 1)];
+        EXPECT_EQ(mesh.workPoints(i, 1), (x + (r1 - 0.5) * ((maxX - minX) / 100000) - minX) / (maxX - minX));
+        EXPECT_EQ(mesh.workPoints(i, 2), (y + (r2 - 0.5) * ((maxY - minY) / 100000) - minY) / (maxY - minY));
+    }
+    const double super[3][2] = {{-1, -1}, {5, -1}, {-1, 5}};
+    for (int v = 0; v < 3; ++v) {
+        EXPECT_EQ(mesh.workPoints(mesh.pointCount + 1 + v, 1), super[v][0]);
+        EXPECT_EQ(mesh.workPoints(mesh.pointCount + 1 + v, 2), super[v][1]);
+    }
+
+    // A table without the super-triangle's rows fails there, with every point prepared before.
+    Table2<double> short_(0, 4, 0, 2);
+    for (int32_t i = 1; i <= 4; ++i) {
+        short_(i, 1) = points[static_cast<size_t>(i)].first;
+        short_(i, 2) = points[static_cast<size_t>(i)].second;
+    }
+    MAutogrid::PreprocessData(4, short_);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text,
+              "There was an error in PreprocessData\r\rError was Subscript out of range");
+    for (int32_t i = 1; i <= 4; ++i) {
+        EXPECT_LE(std::abs(short_(i, 1) - 0.5), 0.5001) << i;
+        EXPECT_LE(std::abs(short_(i, 2) - 0.5), 0.5001) << i;
+    }
+}
+
 TEST_F(AutogridTest, FirstPointReplacesTheSuperTriangleByThree) {
     Triangulation mesh = Prepared({{0.3, 0.6}});
     mesh.workPoints(1, 1) = 0.3;  // already normalised
