@@ -70,7 +70,7 @@ void BuildGridDataSet(DataSet& data, int side) {
                     map.Triangles(t, k) = tri[static_cast<size_t>(k - 1)];
                     const int e = 3 * (t - 1) + k;
                     map.Edges(e) = MapEdge{tri[static_cast<size_t>(k - 1)], tri[static_cast<size_t>(k % 3)]};
-                    map.EdgeLinks(t, k).Edge = Variant(static_cast<double>(e));
+                    map.EdgeLinks(t, k).Edge = e;
                 }
                 for (int ch = 1; ch <= NumChannels; ++ch) {
                     for (int level = 1; level <= Levels; ++level) {

@@ -536,14 +536,17 @@ void TriangulateDataSet(DataSet& dataSet) {
     // super-triangle and trimmed rows (-1) are dropped, and so are rows a failed step left at 0, which
     // would put triangles on the unused point 0 into the mesh.
     const auto isPoint = [points](int32_t vertex) { return vertex >= 1 && vertex <= points; };
+    // Map.Triangles was allocated to triangleCount rows just above, and kept never passes row.
     int32_t kept = 0;
     for (int32_t row = 1; row <= triangleCount; ++row) {
-        if (isPoint(triangleVertices(row, 1)) && isPoint(triangleVertices(row, 2)) &&
-            isPoint(triangleVertices(row, 3))) {
+        const int32_t a = triangleVertices(row, 1);
+        const int32_t b = triangleVertices(row, 2);
+        const int32_t c = triangleVertices(row, 3);
+        if (isPoint(a) && isPoint(b) && isPoint(c)) {
             ++kept;
-            for (int s = 1; s <= 3; ++s) {
-                map.Triangles(kept, s) = triangleVertices(row, s);
-            }
+            map.Triangles.at(kept, 1) = a;
+            map.Triangles.at(kept, 2) = b;
+            map.Triangles.at(kept, 3) = c;
         }
     }
     map.NumTriangles = kept;

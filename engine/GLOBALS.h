@@ -78,7 +78,7 @@ struct MapEdge {
 };
 
 struct EdgeLink {
-    Variant Edge;      // number of the edge in Edges that forms this side
+    int32_t Edge = 0;  // number of the edge in Edges that forms this side, from 1; 0 while the side has none
     int32_t Flag = 0;  // neighbouring triangle across this side, 0 on the perimeter
     bool operator==(const EdgeLink&) const = default;
 };
@@ -246,7 +246,7 @@ struct MapInfo {
     int32_t NumTriangles = 0;
     int32_t NumPoints = 0;
     SparseTable4<Variant> PerimeterValues;  // (channel, perimeter position, level, 1 = FRH / 2 = RRH)
-    Table<Variant> PerimeterOrder;          // from 1: edge numbers of the perimeter edges
+    Table<int32_t> PerimeterOrder;          // from 1: edge numbers of the perimeter edges; 0 = empty position
     SparseTable4<Variant> OldPerimeterValues;
 };
 

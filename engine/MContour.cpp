@@ -157,13 +157,15 @@ inline void Prefetch(const T* address) {
 }
 
 // Every side meets its edge through a list per lower vertex of its distinct edges, so the search the edge
-// numbering needs is over the few edges of one vertex instead of over all edges. An edge's entry also
-// keeps the two highest distinct triangles on it: the neighbour across a side is the highest-numbered
-// other triangle with the same edge.
+// numbering needs is over the few edges of one vertex instead of over all edges. A second pass over the
+// sides' edge numbers then finds the two highest distinct triangles on every edge: the neighbour across a
+// side is the highest-numbered other triangle with the same edge. Keeping the triangles out of the entries
+// halves them, and each pass touches less memory than it would with one table holding both.
 void Fast(MapInfo& map, std::vector<int32_t>& vertices, int32_t lowestVertex, int32_t highestVertex) {
     const int32_t triangles = map.NumTriangles;
     const size_t sides = 3 * static_cast<size_t>(triangles);
-    // The side's lower vertex, counted from the lowest.
+    // The side's lower vertex, counted from the lowest; once the edge numbering below has passed the side,
+    // its edge number. Look-ahead only reads sides still to come, so one table serves both.
     std::vector<int32_t> lowerOf(sides);
     for (size_t side = 0; side < sides; side += 3) {
         const int32_t v[3] = {vertices[side], vertices[side + 1], vertices[side + 2]};
@@ -178,10 +180,8 @@ void Fast(MapInfo& map, std::vector<int32_t>& vertices, int32_t lowestVertex, in
         int32_t fill = 0;   // one past its last entry in use
     };
     struct EdgeEntry {
-        int32_t higher;       // the edge's other vertex
-        int32_t edge;         // its number in Edges
-        int32_t highest;      // the highest triangle on it
-        int32_t nextHighest;  // the next highest, 0 while none
+        int32_t higher;  // the edge's other vertex
+        int32_t edge;    // its number in Edges
     };
     const size_t vertexSpan = static_cast<size_t>(highestVertex - lowestVertex) + 1;
     std::vector<VertexList> lists(vertexSpan + 1);
@@ -197,7 +197,6 @@ void Fast(MapInfo& map, std::vector<int32_t>& vertices, int32_t lowestVertex, in
     }
 
     std::vector<EdgeEntry> entries(sides);
-    std::vector<int32_t> entryOfSide(sides);
     map.Edges.ReDim(1, 3 * triangles);
     int32_t nextEdge = 1;
     for (size_t side = 0; side < sides; ++side) {
@@ -210,7 +209,6 @@ void Fast(MapInfo& map, std::vector<int32_t>& vertices, int32_t lowestVertex, in
         const int32_t a = vertices[side];
         const int32_t b = vertices[side % 3 == 2 ? side - 2 : side + 1];
         const int32_t other = a < b ? b : a;
-        const auto t = static_cast<int32_t>(side / 3 + 1);
         VertexList& list = lists[lower(side)];
         int32_t found = list.start;
         while (found < list.fill && entries[static_cast<size_t>(found)].higher != other) {
@@ -219,18 +217,33 @@ void Fast(MapInfo& map, std::vector<int32_t>& vertices, int32_t lowestVertex, in
         EdgeEntry& entry = entries[static_cast<size_t>(found)];
         if (found == list.fill) {
             ++list.fill;
-            entry = EdgeEntry{other, nextEdge, t, 0};
+            entry = EdgeEntry{other, nextEdge};
             map.Edges.at(nextEdge) = MapEdge{a, b};
             ++nextEdge;
-        } else if (entry.highest != t) {
-            entry.nextHighest = entry.highest;
-            entry.highest = t;
         }
-        entryOfSide[side] = found;
+        lowerOf[side] = entry.edge;
     }
     std::vector<VertexList>().swap(lists);
-    std::vector<int32_t>().swap(lowerOf);
+    std::vector<EdgeEntry>().swap(entries);
     std::vector<int32_t>().swap(vertices);
+    const std::vector<int32_t>& edgeOf = lowerOf;
+
+    struct EdgeTriangles {
+        int32_t highest = 0;      // the highest triangle on the edge
+        int32_t nextHighest = 0;  // the next highest, 0 while none
+    };
+    std::vector<EdgeTriangles> onEdge(static_cast<size_t>(nextEdge));
+    for (size_t side = 0; side < sides; ++side) {
+        if (side + LookAhead < sides) {
+            Prefetch(&onEdge[static_cast<size_t>(edgeOf[side + LookAhead])]);
+        }
+        EdgeTriangles& held = onEdge[static_cast<size_t>(edgeOf[side])];
+        const auto t = static_cast<int32_t>(side / 3 + 1);
+        if (held.highest != t) {
+            held.nextHighest = held.highest;
+            held.highest = t;
+        }
+    }
 
     Progress progress;
     int64_t shownPercent = -1;
@@ -259,12 +272,12 @@ void Fast(MapInfo& map, std::vector<int32_t>& vertices, int32_t lowestVertex, in
         for (int32_t s = 1; s <= 3; ++s) {
             const size_t side = 3 * static_cast<size_t>(t - 1) + static_cast<size_t>(s - 1);
             if (side + LookAhead < sides) {
-                Prefetch(&entries[static_cast<size_t>(entryOfSide[side + LookAhead])]);
+                Prefetch(&onEdge[static_cast<size_t>(edgeOf[side + LookAhead])]);
             }
-            const EdgeEntry& entry = entries[static_cast<size_t>(entryOfSide[side])];
             EdgeLink& link = map.EdgeLinks.at(t, s);
-            link.Edge = entry.edge;
-            const int32_t neighbour = entry.highest != t ? entry.highest : entry.nextHighest;
+            link.Edge = edgeOf[side];
+            const EdgeTriangles& held = onEdge[static_cast<size_t>(link.Edge)];
+            const int32_t neighbour = held.highest != t ? held.highest : held.nextHighest;
             if (neighbour != 0) {
                 link.Flag = neighbour;
             }
@@ -583,20 +596,11 @@ void FindPerimeterValues(DataSet& dataSet) {
     try {
         MapInfo& map = dataSet.Map;
         map.PerimeterValues.ReDim({ChannelDimension, 3 * map.NumTriangles, MaxAutoLines, 2});
-        // Positions past the last perimeter edge are empty, and edge numbers below 1 name no edge: such
-        // positions are skipped for every level alike. A number that does not convert stays, to fail in turn.
+        // Positions past the last perimeter edge hold 0, and edge numbers below 1 name no edge: such
+        // positions are skipped for every level alike.
         std::vector<int32_t> positions;
         for (int32_t pos = 1; pos <= map.PerimeterOrder.UpperBound(); ++pos) {
-            const Variant& edgeNumber = map.PerimeterOrder(pos);
-            if (edgeNumber.IsEmpty()) {
-                continue;
-            }
-            bool namesNoEdge = false;
-            try {
-                namesNoEdge = edgeNumber.ToDouble() < 1;
-            } catch (const platform::Error&) {
-            }
-            if (!namesNoEdge) {
+            if (map.PerimeterOrder(pos) >= 1) {
                 positions.push_back(pos);
             }
         }
@@ -607,11 +611,7 @@ void FindPerimeterValues(DataSet& dataSet) {
             for (int64_t k = 1; k <= m && !positions.empty(); ++k) {
                 const float level = Level(values, double(k));
                 for (const int32_t pos : positions) {
-                    const double edgeNumber = map.PerimeterOrder(pos).ToDouble();
-                    if (edgeNumber < 1) {
-                        continue;
-                    }
-                    const MapEdge& edge = map.Edges(PointNumber(edgeNumber));
+                    const MapEdge& edge = map.Edges(map.PerimeterOrder.at(pos));
                     float frh = 0, rrh = 0;
                     if (!GetEdgeCrossing(dataSet, edge.V1, edge.V2, c, frh, rrh, level)) {
                         frh = -1;

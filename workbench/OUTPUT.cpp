@@ -437,7 +437,7 @@ void DrawMesh(DrawingSurface& surface, const MapInfo& map) {
     const double f = DispUnit.Factor;
     for (int t = 1; t <= map.NumTriangles; ++t) {
         for (int side = 1; side <= 3; ++side) {
-            const MapEdge& edge = map.Edges(PointNumber(map.EdgeLinks(t, side).Edge.ToDouble()));
+            const MapEdge& edge = map.Edges(map.EdgeLinks(t, side).Edge);
             const MapPoint& from = map.Points(edge.V1);
             const MapPoint& to = map.Points(edge.V2);
             surface.Line(from.Y * f, from.X * f, to.Y * f, to.X * f, colour);

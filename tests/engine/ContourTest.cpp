@@ -164,6 +164,25 @@ TEST_F(Contours, PerimeterCrossingsAreOnTheEdgeOrMinusOne) {
     EXPECT_EQ(values.UpperBound(2), 3);
 }
 
+TEST_F(Contours, PerimeterPositionsThatNameNoEdgeAreSkipped) {
+    DataSet dataSet = OneTriangle(0, 10, 5);
+    SetLevels(dataSet, 1, 2, 4, 1);
+    dataSet.Map.PerimeterOrder(1) = 0;
+    dataSet.Map.PerimeterOrder(2) = -3;
+    Contour(dataSet);
+    EXPECT_TRUE(ui_.messages.empty());
+    const auto& values = dataSet.Map.PerimeterValues;
+    EXPECT_TRUE(values.Get(1, 1, 1, 1).IsEmpty());
+    EXPECT_TRUE(values.Get(1, 2, 1, 1).IsEmpty());
+    EXPECT_EQ(values.Get(1, 3, 2, 1), Variant(28.0f));
+    // A number past the edge table fails through it.
+    dataSet.Map.PerimeterOrder(3) = 4;
+    MContour::FindPerimeterValues(dataSet);
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].text,
+              "There was an error in FindPerimeterValues\r\rError was Subscript out of range");
+}
+
 TEST_F(Contours, ALevelThroughAVertexOrAlongAnEdgeStoresOneSegmentPerSidePair) {
     // Points: 1 (FRH 10, RRH 20), 2 (10, 60), 3 (40, 20); segments hold X = RRH, Y = FRH.
     struct Case {

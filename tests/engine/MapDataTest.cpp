@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -32,21 +31,17 @@ std::vector<MapEdge> EdgesOf(const MapInfo& map) {
     return edges;
 }
 
-// The perimeter positions up to the first empty one; every later position must be empty too.
-std::vector<platform::Variant> PerimeterOf(const MapInfo& map) {
-    std::vector<platform::Variant> order;
+// The perimeter positions up to the first empty one (0); every later position must be empty too.
+std::vector<int32_t> PerimeterOf(const MapInfo& map) {
+    std::vector<int32_t> order;
     int p = 1;
-    for (; p <= map.PerimeterOrder.UpperBound() && !map.PerimeterOrder(p).IsEmpty(); ++p) {
+    for (; p <= map.PerimeterOrder.UpperBound() && map.PerimeterOrder(p) != 0; ++p) {
         order.push_back(map.PerimeterOrder(p));
     }
     for (; p <= map.PerimeterOrder.UpperBound(); ++p) {
-        EXPECT_TRUE(map.PerimeterOrder(p).IsEmpty());
+        EXPECT_EQ(map.PerimeterOrder(p), 0);
     }
     return order;
-}
-
-std::vector<platform::Variant> Numbers(std::initializer_list<int32_t> values) {
-    return std::vector<platform::Variant>(values.begin(), values.end());
 }
 
 class MapDataTest : public testing::TestWithParam<bool> {
@@ -78,10 +73,10 @@ TEST_P(MapDataTest, OneTriangleHasThreePerimeterEdges) {
     Process(map);
     EXPECT_EQ(EdgesOf(map), (std::vector<MapEdge>{{1, 2}, {2, 3}, {3, 1}}));
     for (int s = 1; s <= 3; ++s) {
-        EXPECT_EQ(map.EdgeLinks(1, s).Edge, platform::Variant(s));
+        EXPECT_EQ(map.EdgeLinks(1, s).Edge, s);
         EXPECT_EQ(map.EdgeLinks(1, s).Flag, 0);
     }
-    EXPECT_EQ(PerimeterOf(map), Numbers({1, 2, 3}));
+    EXPECT_EQ(PerimeterOf(map), (std::vector<int32_t>{1, 2, 3}));
     EXPECT_EQ(Texts(),
               (std::vector<std::string>{"Processing map data:  50%", "Processing map data:  100%", ""}));
     EXPECT_TRUE(ui.messages.empty());
@@ -91,14 +86,14 @@ TEST_P(MapDataTest, TwoTrianglesShareTheirMiddleEdge) {
     MapInfo map = MapOf({{1, 2, 3}, {3, 2, 4}});
     Process(map);
     EXPECT_EQ(EdgesOf(map), (std::vector<MapEdge>{{1, 2}, {2, 3}, {3, 1}, {2, 4}, {4, 3}, {0, 0}}));
-    EXPECT_EQ(map.EdgeLinks(1, 2).Edge, platform::Variant(2));
-    EXPECT_EQ(map.EdgeLinks(2, 1).Edge, platform::Variant(2));
+    EXPECT_EQ(map.EdgeLinks(1, 2).Edge, 2);
+    EXPECT_EQ(map.EdgeLinks(2, 1).Edge, 2);
     EXPECT_EQ(map.EdgeLinks(1, 2).Flag, 2);
     EXPECT_EQ(map.EdgeLinks(2, 1).Flag, 1);
     for (const auto& [t, s] : std::vector<std::pair<int, int>>{{1, 1}, {1, 3}, {2, 2}, {2, 3}}) {
         EXPECT_EQ(map.EdgeLinks(t, s).Flag, 0);
     }
-    EXPECT_EQ(PerimeterOf(map), Numbers({1, 3, 4, 5}));
+    EXPECT_EQ(PerimeterOf(map), (std::vector<int32_t>{1, 3, 4, 5}));
 }
 
 TEST_P(MapDataTest, ProgressOfFourTrianglesAndTheHighestNeighbourWins) {

@@ -112,7 +112,7 @@ TEST_F(ProcessDataSet, KeepsTheTriangulationsMeshRowsInOrderAndMarksTheSlotLoade
     EXPECT_EQ(map.PerimeterValues.UpperBound(2), 3 * map.NumTriangles);
     int perimeter = 0;
     for (int pos = 1; pos <= map.PerimeterOrder.UpperBound(); ++pos) {
-        perimeter += map.PerimeterOrder(pos).IsEmpty() ? 0 : 1;
+        perimeter += map.PerimeterOrder(pos) == 0 ? 0 : 1;
     }
     EXPECT_EQ(perimeter, 4);
     EXPECT_GT(dataSet.Contours.Isolines.StoredCount(), 0u);

@@ -50,6 +50,10 @@ std::string Json(Number value) {
 std::string Json(int32_t value) {
     return std::to_string(value);
 }
+// An edge number: 0 stands for no edge, and prints as the empty value did.
+std::string EdgeJson(int32_t edge) {
+    return edge == 0 ? "null" : Json(edge);
+}
 std::string Json(bool value) {
     return value ? "true" : "false";
 }
@@ -142,10 +146,11 @@ std::string Dump(const DataSet& dataSet) {
     out += ",\n \"Edges\": " +
            List(map.Edges, [](const MapEdge& e) { return "[" + Json(e.V1) + "," + Json(e.V2) + "]"; });
     out += ",\n \"EdgeLinks\": " + Rows(map.EdgeLinks, [](const EdgeLink& link) {
-               return "[" + Json(link.Edge) + "," + Json(link.Flag) + "]";
+               return "[" + EdgeJson(link.Edge) + "," + Json(link.Flag) + "]";
            });
-    out += ",\n \"PerimeterOrder\": " + List(map.PerimeterOrder, [](const Variant& v) { return Json(v); }) +
-           "},\n";
+    out +=
+        ",\n \"PerimeterOrder\": " + List(map.PerimeterOrder, [](int32_t edge) { return EdgeJson(edge); }) +
+        "},\n";
 
     out += "\"ContourValues\": [";
     for (int c = 1; c <= NumChannels; ++c) {

@@ -346,6 +346,15 @@ TEST_F(PlotLayers, MeshNodesAndNumbers) {
     ASSERT_EQ(lines.size(), 6U);  // the shared edge twice
     EXPECT_EQ(std::vector<double>({lines[0].x1, lines[0].y1, lines[0].x2, lines[0].y2}),
               std::vector<double>({2, 2, 58, 2}));
+    // A side that was never given an edge (0) names no element of the edge table.
+    DataSet unlinked = data;
+    unlinked.Map.EdgeLinks(2, 3).Edge = 0;
+    try {
+        OUTPUT::DrawMesh(surface, unlinked.Map);
+        ADD_FAILURE() << "no failure";
+    } catch (const platform::Error& error) {
+        EXPECT_EQ(error.number, platform::ErrorNumber::SubscriptOutOfRange);
+    }
 
     surface.operations.clear();
     OUTPUT::DrawNodeMarks(surface, data.Map);

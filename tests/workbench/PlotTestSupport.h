@@ -65,7 +65,7 @@ inline void BuildDataSet(DataSet& data, const std::vector<MapPoint>& points,
             ++edges;
             map.Edges(edges) =
                 MapEdge{vertices[static_cast<size_t>(k - 1)], vertices[static_cast<size_t>(k % 3)]};
-            map.EdgeLinks(t, k).Edge = Variant(static_cast<double>(edges));
+            map.EdgeLinks(t, k).Edge = edges;
         }
     }
     data.Values.ReDim(0, 9, 0, numPoints);
