@@ -2,11 +2,64 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdlib>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "platform/Error.h"
 
 namespace platform {
+
+// Storage whose blocks come zeroed from the allocator and whose elements are default-initialised in place:
+// a table of numbers then starts all zero without being written, and a large one, which the system hands
+// out as fresh pages, costs nothing for the parts a caller never uses (the triangle table of a mesh has
+// room for twice the rows it fills). Types with their own initialisers still run them.
+template <class T>
+struct ZeroedAllocator {
+    using value_type = T;
+
+    ZeroedAllocator() = default;
+    template <class U>
+    ZeroedAllocator(const ZeroedAllocator<U>&) {}
+
+    T* allocate(size_t count) {
+        static_assert(alignof(T) <= alignof(std::max_align_t));
+        void* block = std::calloc(count, sizeof(T));
+        if (block == nullptr) {
+            throw std::bad_alloc();
+        }
+        return static_cast<T*>(block);
+    }
+    void deallocate(T* block, size_t) { std::free(block); }
+    template <class U>
+    void construct(U* element) {
+        ::new (static_cast<void*>(element)) U;
+    }
+    template <class U, class... Arguments>
+    void construct(U* element, Arguments&&... arguments) {
+        ::new (static_cast<void*>(element)) U(std::forward<Arguments>(arguments)...);
+    }
+    template <class U>
+    bool operator==(const ZeroedAllocator<U>&) const {
+        return true;
+    }
+};
+
+template <class T>
+using TableStorage = std::vector<T, ZeroedAllocator<T>>;
+
+// Every element default (zero for numbers): written over in the room the storage has, or else from a new
+// block that was never written.
+template <class T>
+void AllocateFresh(TableStorage<T>& storage, size_t count) {
+    if (storage.capacity() >= count) {
+        storage.assign(count, T{});
+        return;
+    }
+    TableStorage<T>().swap(storage);
+    storage.resize(count);
+}
 
 // Tables with their own bounds, as the system's arrays have them: allocated from a lower bound (0 for most
 // tables, so element 0 is present) up to an upper bound, both inclusive. Access through operator() is
@@ -14,7 +67,7 @@ namespace platform {
 // are known to be in range. A table that was never allocated has no elements at all.
 template <class T>
 class Table {
-public:
+  public:
     Table() = default;
     Table(int lower, int upper) { ReDim(lower, upper); }
 
@@ -26,7 +79,7 @@ public:
         lower_ = lower;
         upper_ = upper;
         allocated_ = true;
-        data_.assign(static_cast<size_t>(upper - lower + 1), T{});
+        AllocateFresh(data_, static_cast<size_t>(upper - lower + 1));
     }
     // Changes the upper bound and keeps the elements that remain.
     void ReDimPreserve(int upper) {
@@ -34,7 +87,8 @@ public:
             Raise(ErrorNumber::SubscriptOutOfRange);
         }
         upper_ = upper;
-        data_.resize(static_cast<size_t>(upper - lower_ + 1));
+        // Room kept from a smaller bound would still hold old elements: the new ones are written.
+        data_.resize(static_cast<size_t>(upper - lower_ + 1), T{});
     }
     void Erase() { *this = Table(); }
 
@@ -56,7 +110,7 @@ public:
 
     bool operator==(const Table& other) const = default;
 
-private:
+  private:
     void CheckAllocated() const {
         if (!allocated_) {
             Raise(ErrorNumber::SubscriptOutOfRange);
@@ -72,13 +126,13 @@ private:
     int lower_ = 0;
     int upper_ = -1;
     bool allocated_ = false;
-    std::vector<T> data_;
+    TableStorage<T> data_;
 };
 
 // A two-dimensional table, element (i, j), stored row by row of the first index.
 template <class T>
 class Table2 {
-public:
+  public:
     Table2() = default;
     Table2(int lower1, int upper1, int lower2, int upper2) { ReDim(lower1, upper1, lower2, upper2); }
 
@@ -89,7 +143,8 @@ public:
         lower_ = {lower1, lower2};
         upper_ = {upper1, upper2};
         allocated_ = true;
-        data_.assign(static_cast<size_t>(upper1 - lower1 + 1) * static_cast<size_t>(upper2 - lower2 + 1), T{});
+        AllocateFresh(data_,
+                      static_cast<size_t>(upper1 - lower1 + 1) * static_cast<size_t>(upper2 - lower2 + 1));
     }
     // Changes the upper bound of the second dimension and keeps the elements that remain.
     void ReDimPreserve(int upper2) {
@@ -120,7 +175,7 @@ public:
 
     bool operator==(const Table2& other) const = default;
 
-private:
+  private:
     size_t Dimension(int dimension) const {
         if (!allocated_ || dimension < 1 || dimension > 2) {
             Raise(ErrorNumber::SubscriptOutOfRange);
@@ -141,7 +196,7 @@ private:
     std::array<int, 2> lower_{0, 0};
     std::array<int, 2> upper_{-1, -1};
     bool allocated_ = false;
-    std::vector<T> data_;
+    TableStorage<T> data_;
 };
 
 }  // namespace platform

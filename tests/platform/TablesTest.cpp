@@ -75,6 +75,35 @@ TEST(Table, ReDimPreserveKeepsTheElementsThatRemain) {
     EXPECT_EQ(table(1), 0) << "ReDim starts anew";
 }
 
+// Storage is reused or taken fresh; either way nothing of what was there before shows through.
+TEST(Table, ReDimAndGrowingAgainStartFromZeroWhateverTheRoomHeldBefore) {
+    Table<double> table(0, 9);
+    for (int i = 0; i <= 9; ++i) {
+        table(i) = 7.5;
+    }
+    table.ReDimPreserve(2);
+    table.ReDimPreserve(9);
+    EXPECT_EQ(table(2), 7.5);
+    EXPECT_EQ(table(3), 0.0) << "grown within the room kept from before";
+    for (const int upper : {4, 9, 5000000}) {
+        for (int i = 0; i <= table.UpperBound(); ++i) {
+            table.at(i) = -1;
+        }
+        table.ReDim(0, upper);
+        double sum = 0;
+        for (int i = 0; i <= upper; ++i) {
+            sum += table.at(i) == 0 ? 0 : 1;
+        }
+        EXPECT_EQ(sum, 0) << "ReDim to " << upper;
+    }
+    Table2<int> grid(0, 3, 0, 3);
+    grid(2, 2) = 5;
+    grid.ReDim(0, 1, 0, 1);
+    EXPECT_EQ(grid(1, 1), 0);
+    const Table2<int> copy = grid;
+    EXPECT_TRUE(copy == grid);
+}
+
 TEST(Table, AnUnallocatedTableHasNoBoundsAndNoElements) {
     Table<int> table;
     EXPECT_FALSE(table.IsAllocated());
