@@ -13,11 +13,8 @@
 #include "engine/MainWindowLink.h"
 #include "platform/DrawingSurface.h"
 #include "platform/Error.h"
+#include "platform/LargeBlocks.h"
 #include "platform/UserInterface.h"
-
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
 
 namespace MAutogrid {
 
@@ -142,37 +139,33 @@ void Guarded(const std::string& procedure, Work&& work) {
     }
 }
 
-// Storage for the insertion's large tables, which it reads at scattered places: in pages of 2 MiB where
-// the system offers them, so that a read seldom also misses the address translation.
+// Storage for the insertion's large tables, which it reads at scattered places: blocks of their own in
+// pages of 2 MiB where the system offers them (platform/LargeBlocks.h), so that a read seldom also misses
+// the address translation; small ones aligned for the rows' cache lines.
 template <class T>
 struct LargePageAllocator {
     using value_type = T;
-    static constexpr size_t PageBytes = size_t{2} << 20;
 
     LargePageAllocator() = default;
     template <class U>
     LargePageAllocator(const LargePageAllocator<U>&) {}
 
     T* allocate(size_t count) {
-        const size_t bytes = count * sizeof(T);
-        if (bytes < PageBytes) {
-            return static_cast<T*>(::operator new (bytes, std::align_val_t{alignof(T)}));
-        }
-        const size_t rounded = (bytes + PageBytes - 1) / PageBytes * PageBytes;
-        void* memory = std::aligned_alloc(PageBytes, rounded);
-        if (memory == nullptr) {
+        if (count > SIZE_MAX / sizeof(T)) {
             throw std::bad_alloc();
         }
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-        madvise(memory, rounded, MADV_HUGEPAGE);
-#endif
-        return static_cast<T*>(memory);
+        const size_t bytes = count * sizeof(T);
+        if (bytes < platform::OwnPagesFrom) {
+            return static_cast<T*>(::operator new (bytes, std::align_val_t{alignof(T)}));
+        }
+        return static_cast<T*>(platform::AllocateZeroed(bytes));
     }
     void deallocate(T* memory, size_t count) {
-        if (count * sizeof(T) < PageBytes) {
+        const size_t bytes = count * sizeof(T);
+        if (bytes < platform::OwnPagesFrom) {
             ::operator delete (memory, std::align_val_t{alignof(T)});
         } else {
-            std::free(memory);
+            platform::ReleaseZeroed(memory, bytes);
         }
     }
     template <class U>

@@ -109,7 +109,11 @@ void Literal(MapInfo& map) {
 
 // The tables are as the fast path needs them: right bounds, whole vertex numbers in a compact range.
 // Vertices receives the vertex numbers, side (t, s) at 3 (t - 1) + s - 1.
-bool FitsFastPath(const MapInfo& map, std::vector<int32_t>& vertices, int32_t& lowestVertex,
+// The passes' tables start zeroed from storage that is never written for it (see platform/Tables.h).
+template <class T>
+using Scratch = platform::TableStorage<T>;
+
+bool FitsFastPath(const MapInfo& map, Scratch<int32_t>& vertices, int32_t& lowestVertex,
                   int32_t& highestVertex) {
     const int32_t triangles = map.NumTriangles;
     if (triangles < 1 || triangles > INT32_MAX / 3) {
@@ -161,12 +165,12 @@ inline void Prefetch(const T* address) {
 // sides' edge numbers then finds the two highest distinct triangles on every edge: the neighbour across a
 // side is the highest-numbered other triangle with the same edge. Keeping the triangles out of the entries
 // halves them, and each pass touches less memory than it would with one table holding both.
-void Fast(MapInfo& map, std::vector<int32_t>& vertices, int32_t lowestVertex, int32_t highestVertex) {
+void Fast(MapInfo& map, Scratch<int32_t>& vertices, int32_t lowestVertex, int32_t highestVertex) {
     const int32_t triangles = map.NumTriangles;
     const size_t sides = 3 * static_cast<size_t>(triangles);
     // The side's lower vertex, counted from the lowest; once the edge numbering below has passed the side,
     // its edge number. Look-ahead only reads sides still to come, so one table serves both.
-    std::vector<int32_t> lowerOf(sides);
+    Scratch<int32_t> lowerOf(sides);
     for (size_t side = 0; side < sides; side += 3) {
         const int32_t v[3] = {vertices[side], vertices[side + 1], vertices[side + 2]};
         lowerOf[side] = (v[0] < v[1] ? v[0] : v[1]) - lowestVertex;
@@ -176,15 +180,15 @@ void Fast(MapInfo& map, std::vector<int32_t>& vertices, int32_t lowestVertex, in
     const auto lower = [&](size_t side) { return static_cast<size_t>(lowerOf[side]); };
 
     struct VertexList {
-        int32_t start = 0;  // the vertex's first entry
-        int32_t fill = 0;   // one past its last entry in use
+        int32_t start;  // the vertex's first entry
+        int32_t fill;   // one past its last entry in use
     };
     struct EdgeEntry {
         int32_t higher;  // the edge's other vertex
         int32_t edge;    // its number in Edges
     };
     const size_t vertexSpan = static_cast<size_t>(highestVertex - lowestVertex) + 1;
-    std::vector<VertexList> lists(vertexSpan + 1);
+    Scratch<VertexList> lists(vertexSpan + 1);
     for (size_t side = 0; side < sides; ++side) {
         if (side + LookAhead < sides) {
             Prefetch(&lists[lower(side + LookAhead) + 1]);
@@ -196,7 +200,7 @@ void Fast(MapInfo& map, std::vector<int32_t>& vertices, int32_t lowestVertex, in
         lists[v].fill = lists[v].start;
     }
 
-    std::vector<EdgeEntry> entries(sides);
+    Scratch<EdgeEntry> entries(sides);
     map.Edges.ReDim(1, 3 * triangles);
     int32_t nextEdge = 1;
     for (size_t side = 0; side < sides; ++side) {
@@ -223,16 +227,16 @@ void Fast(MapInfo& map, std::vector<int32_t>& vertices, int32_t lowestVertex, in
         }
         lowerOf[side] = entry.edge;
     }
-    std::vector<VertexList>().swap(lists);
-    std::vector<EdgeEntry>().swap(entries);
-    std::vector<int32_t>().swap(vertices);
-    const std::vector<int32_t>& edgeOf = lowerOf;
+    Scratch<VertexList>().swap(lists);
+    Scratch<EdgeEntry>().swap(entries);
+    Scratch<int32_t>().swap(vertices);
+    const Scratch<int32_t>& edgeOf = lowerOf;
 
     struct EdgeTriangles {
-        int32_t highest = 0;      // the highest triangle on the edge
-        int32_t nextHighest = 0;  // the next highest, 0 while none
+        int32_t highest;      // the highest triangle on the edge
+        int32_t nextHighest;  // the next highest, 0 while none
     };
-    std::vector<EdgeTriangles> onEdge(static_cast<size_t>(nextEdge));
+    Scratch<EdgeTriangles> onEdge(static_cast<size_t>(nextEdge));
     for (size_t side = 0; side < sides; ++side) {
         if (side + LookAhead < sides) {
             Prefetch(&onEdge[static_cast<size_t>(edgeOf[side + LookAhead])]);
@@ -296,7 +300,7 @@ void ProcessMapData(MapInfo& map) {
     try {
         int32_t lowestVertex = 0;
         int32_t highestVertex = 0;
-        std::vector<int32_t> vertices;
+        Scratch<int32_t> vertices;
         if (FitsFastPath(map, vertices, lowestVertex, highestVertex)) {
             Fast(map, vertices, lowestVertex, highestVertex);
         } else {

@@ -2,19 +2,21 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdlib>
+#include <cstdint>
 #include <new>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "platform/Error.h"
+#include "platform/LargeBlocks.h"
 
 namespace platform {
 
-// Storage whose blocks come zeroed from the allocator and whose elements are default-initialised in place:
-// a table of numbers then starts all zero without being written, and a large one, which the system hands
-// out as fresh pages, costs nothing for the parts a caller never uses (the triangle table of a mesh has
-// room for twice the rows it fills). Types with their own initialisers still run them.
+// Storage whose blocks come zeroed (see LargeBlocks.h) and whose elements are default-initialised in
+// place: a table of numbers then starts all zero without being written, and the part of a large one that a
+// caller never uses (the triangle table of a mesh has room for twice the rows it fills) is never touched.
+// Types with their own initialisers still run them.
 template <class T>
 struct ZeroedAllocator {
     using value_type = T;
@@ -25,16 +27,18 @@ struct ZeroedAllocator {
 
     T* allocate(size_t count) {
         static_assert(alignof(T) <= alignof(std::max_align_t));
-        void* block = std::calloc(count, sizeof(T));
-        if (block == nullptr) {
+        if (count > SIZE_MAX / sizeof(T)) {
             throw std::bad_alloc();
         }
-        return static_cast<T*>(block);
+        return static_cast<T*>(AllocateZeroed(count * sizeof(T)));
     }
-    void deallocate(T* block, size_t) { std::free(block); }
+    void deallocate(T* block, size_t count) { ReleaseZeroed(block, count * sizeof(T)); }
+    // A type without initialisers of its own is there already: the zeroed block holds it.
     template <class U>
     void construct(U* element) {
-        ::new (static_cast<void*>(element)) U;
+        if constexpr (!std::is_trivially_default_constructible_v<U>) {
+            ::new (static_cast<void*>(element)) U;
+        }
     }
     template <class U, class... Arguments>
     void construct(U* element, Arguments&&... arguments) {
@@ -46,6 +50,8 @@ struct ZeroedAllocator {
     }
 };
 
+// A fresh one sized at construction, or grown from empty, is all zero; grown within room it kept from a
+// larger size it would show what was there, so such growth names the value (resize(n, T{})).
 template <class T>
 using TableStorage = std::vector<T, ZeroedAllocator<T>>;
 

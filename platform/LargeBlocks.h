@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstddef>
+
+namespace platform {
+
+// Blocks of memory that start all zero. Small ones come from the heap. Large ones come straight from the
+// system as fresh pages, in pages of 2 MiB where the system offers them: a page is zeroed only when first
+// touched, so the part of a block nobody uses costs nothing, and one touch of a large page stands for 512
+// touches of small ones (first touches are what a large table costs most on many machines).
+// From this size a block has pages of its own, and starts on a 2 MiB boundary.
+inline constexpr size_t OwnPagesFrom = size_t{4} << 20;
+
+void* AllocateZeroed(size_t bytes);  // raises std::bad_alloc when there is no memory
+void ReleaseZeroed(void* block, size_t bytes);
+
+}  // namespace platform
