@@ -587,14 +587,14 @@ class FastMesh {
     }
 
     void InsertPoints(int32_t& triangleCount) {
-        // The points come in no order in the plane, so the grid cell and the first row of the walk of the
-        // next points are fetched while this one goes in.
-        // The points come in no order in the plane, so while one goes in, the grid cell of the point three
-        // ahead and the first row of the walk of the point two ahead are fetched.
+        // The points come in no order in the plane, so while one goes in, what the walks of the next ones
+        // start from is fetched: the grid cell of the point three ahead, the point found in the cell of the
+        // point two ahead, and the row of the point found for the next one.
         Cell ahead[3];
         for (int32_t k = 0; k < 3; ++k) {
             ahead[k] = k < n_ ? FinestCell(X(k + 1), Y(k + 1)) : Cell{0, 0};
         }
+        int32_t nearNext = 0;
         for (int32_t i = 1; i <= n_; ++i) {
             const double x = X(i);
             const double y = Y(i);
@@ -603,13 +603,18 @@ class FastMesh {
             ahead[1] = ahead[2];
             if (i + 3 <= n_) {
                 ahead[2] = FinestCell(X(i + 3), Y(i + 3));
-                __builtin_prefetch(&grids_.back().lastRow[CellIndex(grids_.size() - 1, ahead[2])]);
+                __builtin_prefetch(&grids_.back().lastPoint[CellIndex(grids_.size() - 1, ahead[2])]);
+            }
+            if (i + 1 <= n_) {
+                __builtin_prefetch(&slots_[static_cast<size_t>(points_[static_cast<size_t>(nearNext)].row)]);
             }
             if (i + 2 <= n_) {
-                __builtin_prefetch(&slots_[static_cast<size_t>(StartRow(ahead[1]))]);
+                nearNext = NearPoint(ahead[1]);
+                __builtin_prefetch(&points_[static_cast<size_t>(nearNext)]);
             }
             const bool scanned = (Probe.scanEvery > 0 && i % Probe.scanEvery == 0) || i == Probe.degradeAt;
-            bool star = !degraded_ && !scanned && Gather(StartRow(cell), x, y, triangleCount);
+            bool star = !degraded_ && !scanned &&
+                        Gather(points_[static_cast<size_t>(NearPoint(cell))].row, x, y, triangleCount);
             if (star) {
                 BuildEdgeList();
                 star = IsProperStar(false);
@@ -624,10 +629,8 @@ class FastMesh {
                 continue;
             }
             CommitStar(i, x, y, triangleCount);
-            // Any row of the new point will do: a row is reused only inside a later cavity, which keeps it
-            // near.
             for (size_t level = 0; level < grids_.size(); ++level) {
-                grids_[level].lastRow[CellIndex(level, cell)] = created_.back();
+                grids_[level].lastPoint[CellIndex(level, cell)] = i;
             }
         }
     }
@@ -768,15 +771,18 @@ class FastMesh {
     }
 
   private:
-    // A point's coordinates, and the (at most two) cavity edges that end there, valid while stamp is the
-    // star test's.
+    // A point's coordinates, a row that has it for a corner (while the mesh is proper; row 1, the
+    // super-triangle's, until it is inserted), and the (at most two) cavity edges that end there, valid
+    // while stamp is the star test's.
     struct alignas(32) Point {
         double x = 0;
         double y = 0;
         uint32_t stamp = 0;
-        int32_t edges = 0;
-        int32_t edge[2] = {0, 0};
+        int32_t row = 1;
+        int16_t edges = 0;
+        int16_t edge[2] = {0, 0};
     };
+    static_assert(sizeof(Point) == 32);
 
     // Everything the insertion reads of one row, in one cache line: the rows are reused in the order they
     // are freed, so neighbours in the plane lie anywhere in memory and each row touched costs one fetch.
@@ -839,7 +845,7 @@ class FastMesh {
 
     struct Grid {
         int32_t size;
-        LargeVector<int32_t> lastRow;  // per cell, a row at the point inserted last there; 0 while none
+        LargeVector<int32_t> lastPoint;  // per cell, the point inserted last there; 0 while none
     };
 
     // A point's column and row in the finest grid; grid level l (2^l cells a side) holds it in the cell
@@ -865,16 +871,17 @@ class FastMesh {
         return (static_cast<size_t>(cell.y >> shift) << level) + (cell.x >> shift);
     }
 
-    // A row to start the walk from: near the point inserted last in the finest cell around the point that
-    // holds one, so the walk is short whatever the order of the points.
-    int32_t StartRow(Cell cell) const {
+    // A point near the one in the cell, to start the walk from one of its rows: the point inserted last in
+    // the finest cell around it that holds one, so the walk is short whatever the order of the points.
+    // Point 0 when there is none; its row is the super-triangle's.
+    int32_t NearPoint(Cell cell) const {
         for (size_t level = grids_.size(); level-- > 0;) {
-            const int32_t row = grids_[level].lastRow[CellIndex(level, cell)];
-            if (row != 0) {
-                return row;
+            const int32_t point = grids_[level].lastPoint[CellIndex(level, cell)];
+            if (point != 0) {
+                return point;
             }
         }
-        return 1;
+        return 0;
     }
 
     // Walks towards (x, y) across the side that faces it, until a row whose circle holds the point: that
@@ -1041,7 +1048,8 @@ class FastMesh {
     // order, oldest first, and dropped), so the count rules out holes and inner vertices, and the ring
     // rules out a border that touches itself. A cavity found by the gathering is joined already.
     bool IsProperStar(bool checkJoined) {
-        if (edges_.size() != cavity_.size() + 2) {
+        // A ring longer than its ends can number is left to the step-by-step insertion.
+        if (edges_.size() != cavity_.size() + 2 || edges_.size() > INT16_MAX) {
             return false;
         }
         ++pointStamp_;
@@ -1061,8 +1069,8 @@ class FastMesh {
                 if (before == 2) {
                     return false;
                 }
-                point.edge[before] = static_cast<int32_t>(m);
-                point.edges = before + 1;
+                point.edge[before] = static_cast<int16_t>(m);
+                point.edges = static_cast<int16_t>(before + 1);
             }
         }
         if (ends != edges_.size()) {
@@ -1123,6 +1131,9 @@ class FastMesh {
                 created_[static_cast<size_t>(atSecond.edge[atSecond.edge[0] == int32_t(m) ? 1 : 0])];
             stored.across[1] =
                 created_[static_cast<size_t>(atFirst.edge[atFirst.edge[0] == int32_t(m) ? 1 : 0])];
+            // The rows that had the edge's ends for corners may be gone: the new one has them.
+            points_[static_cast<size_t>(e1)].row = created_[m];
+            points_[static_cast<size_t>(e2)].row = created_[m];
             stored.across[2] = edge.outside;
             if (edge.outside >= 0) {
                 // The side of the row outside that faces the cavity lies opposite its corner off the edge.
@@ -1132,6 +1143,7 @@ class FastMesh {
                 outer.across[on0 * (1 + on1)] = created_[m];
             }
         }
+        points_[static_cast<size_t>(i)].row = created_.back();
         triangleCount += 2;
         freeTop_ = triangleCount + 1;
     }
