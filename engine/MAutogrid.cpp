@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <new>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -156,9 +158,23 @@ struct LargePageAllocator {
         }
         const size_t bytes = count * sizeof(T);
         if (bytes < platform::OwnPagesFrom) {
-            return static_cast<T*>(::operator new (bytes, std::align_val_t{alignof(T)}));
+            void* memory = ::operator new (bytes, std::align_val_t{alignof(T)});
+            std::memset(memory, 0, bytes);
+            return static_cast<T*>(memory);
         }
         return static_cast<T*>(platform::AllocateZeroed(bytes));
+    }
+    // Blocks come zeroed, which is where every table of the insertion starts: a type without initialisers
+    // of its own is there already, and the large tables are not written twice.
+    template <class U>
+    void construct(U* element) {
+        if constexpr (!std::is_trivially_default_constructible_v<U>) {
+            ::new (static_cast<void*>(element)) U;
+        }
+    }
+    template <class U, class... Arguments>
+    void construct(U* element, Arguments&&... arguments) {
+        ::new (static_cast<void*>(element)) U(std::forward<Arguments>(arguments)...);
     }
     void deallocate(T* memory, size_t count) {
         const size_t bytes = count * sizeof(T);
@@ -555,11 +571,12 @@ class FastMesh {
         for (int32_t i = 0; i <= n_ + 3; ++i) {
             points_[static_cast<size_t>(i)].x = workPoints.at(i, 1);
             points_[static_cast<size_t>(i)].y = workPoints.at(i, 2);
+            points_[static_cast<size_t>(i)].row = 1;
         }
         // Grids of 1, 4, 16 ... cells, the finest with about one point a cell once all are in.
         for (int32_t size = 1; grids_.empty() || static_cast<int64_t>(size) * size <= pointCount; size *= 2) {
             grids_.push_back(
-                {size, LargeVector<int32_t>(static_cast<size_t>(size) * static_cast<size_t>(size), 0)});
+                {size, LargeVector<int32_t>(static_cast<size_t>(size) * static_cast<size_t>(size))});
         }
     }
 
@@ -572,6 +589,7 @@ class FastMesh {
         super.circle[0] = 0;
         super.circle[1] = 0;
         super.circle[2] = SuperCircleRadiusSquared;
+        super.across[0] = super.across[1] = super.across[2] = -1;
         super.turn = Turn(n_ + 1, n_ + 2, n_ + 3);
         triangleCount = 1;
         freeTop_ = 2;
@@ -775,24 +793,26 @@ class FastMesh {
     // super-triangle's, until it is inserted), and the (at most two) cavity edges that end there, valid
     // while stamp is the star test's.
     struct alignas(32) Point {
-        double x = 0;
-        double y = 0;
-        uint32_t stamp = 0;
-        int32_t row = 1;
-        int16_t edges = 0;
-        int16_t edge[2] = {0, 0};
+        double x;
+        double y;
+        uint32_t stamp;
+        int32_t row;
+        int16_t edges;
+        int16_t edge[2];
     };
     static_assert(sizeof(Point) == 32);
 
     // Everything the insertion reads of one row, in one cache line: the rows are reused in the order they
     // are freed, so neighbours in the plane lie anywhere in memory and each row touched costs one fetch.
+    // A row not yet made is all zero: its mark is older than any gathering's, and the rest is set when the
+    // row is made.
     struct alignas(64) Slot {
-        double circle[3] = {0, 0, 0};  // centre x, centre y, radius squared
-        int32_t v[3] = {0, 0, 0};      // the row's columns 1..3 while the points go in
-        int32_t across[3] = {-1, -1, -1};
-        uint32_t mark = 0;  // 2 x stamp of the last gathering that tested the row, + 1 when it took it
-        int8_t turn = 0;  // sign of the corners' turn: +1 anticlockwise, -1 clockwise, 0 flat or not a number
-        uint16_t listed[3] = {0, 0, 0};  // while in a cavity: where each side's edge stands in the edge list
+        double circle[3];  // centre x, centre y, radius squared
+        int32_t v[3];      // the row's columns 1..3 while the points go in
+        int32_t across[3];
+        uint32_t mark;  // 2 x stamp of the last gathering that tested the row, + 1 when it took it
+        int8_t turn;    // sign of the corners' turn: +1 anticlockwise, -1 clockwise, 0 flat or not a number
+        uint16_t listed[3];  // while in a cavity: where each side's edge stands in the edge list
     };
     static_assert(sizeof(Slot) == 64);
 
