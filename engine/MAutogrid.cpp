@@ -647,8 +647,18 @@ class FastMesh {
                 continue;
             }
             CommitStar(i, x, y, triangleCount);
-            for (size_t level = 0; level < grids_.size(); ++level) {
-                grids_[level].lastPoint[CellIndex(level, cell)] = i;
+            // The finest cell always takes the point; a coarser one only while empty, as it serves only
+            // until the cells below it fill, and any point in it will do, its row being kept current. A
+            // cell in use has every cell above it in use, so the climb ends at the first one.
+            for (size_t level = grids_.size(); level-- > 0;) {
+                int32_t& last = grids_[level].lastPoint[CellIndex(level, cell)];
+                const bool wasEmpty = last == 0;
+                if (wasEmpty || level == grids_.size() - 1) {
+                    last = i;
+                }
+                if (!wasEmpty) {
+                    break;
+                }
             }
         }
     }
@@ -1074,7 +1084,8 @@ class FastMesh {
         }
         ++pointStamp_;
         size_t ends = 0;
-        for (size_t m = 0; m < edges_.size(); ++m) {
+        const size_t count = edges_.size();
+        for (size_t m = 0; m < count; ++m) {
             const CavityEdge& edge = edges_[m];
             if (edge.outside >= 0 && InCavity(edge.outside)) {
                 return false;
@@ -1093,7 +1104,7 @@ class FastMesh {
                 point.edges = static_cast<int16_t>(before + 1);
             }
         }
-        if (ends != edges_.size()) {
+        if (ends != count) {
             return false;
         }
         return !checkJoined || IsJoined();
@@ -1127,11 +1138,12 @@ class FastMesh {
     // A proper star: its rows, circles and the links across every side.
     void CommitStar(int32_t i, double x, double y, int32_t& triangleCount) {
         const size_t k = cavity_.size();
-        created_.resize(edges_.size());
-        for (size_t m = 0; m < edges_.size(); ++m) {
+        const size_t count = edges_.size();
+        created_.resize(count);
+        for (size_t m = 0; m < count; ++m) {
             created_[m] = m < k ? cavity_[k - 1 - m] : triangleCount + 1 + static_cast<int32_t>(m - k);
         }
-        for (size_t m = 0; m < edges_.size(); ++m) {
+        for (size_t m = 0; m < count; ++m) {
             const CavityEdge& edge = edges_[m];
             const int32_t e1 = edge.e1;
             const int32_t e2 = edge.e2;
