@@ -3,19 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include <exception>
-#include <new>
 #include <string>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "engine/MainWindowLink.h"
 #include "platform/DrawingSurface.h"
 #include "platform/Error.h"
-#include "platform/LargeBlocks.h"
 #include "platform/UserInterface.h"
 
 namespace MAutogrid {
@@ -141,57 +136,11 @@ void Guarded(const std::string& procedure, Work&& work) {
     }
 }
 
-// Storage for the insertion's large tables, which it reads at scattered places: blocks of their own in
-// pages of 2 MiB where the system offers them (platform/LargeBlocks.h), so that a read seldom also misses
-// the address translation; small ones aligned for the rows' cache lines.
+// The insertion's large tables, which it reads at scattered places: zeroed blocks, the large ones in pages
+// of 2 MiB where the system offers them, so that a read seldom also misses the address translation. Blocks
+// come zeroed, which is where every table of the insertion starts.
 template <class T>
-struct LargePageAllocator {
-    using value_type = T;
-
-    LargePageAllocator() = default;
-    template <class U>
-    LargePageAllocator(const LargePageAllocator<U>&) {}
-
-    T* allocate(size_t count) {
-        if (count > SIZE_MAX / sizeof(T)) {
-            throw std::bad_alloc();
-        }
-        const size_t bytes = count * sizeof(T);
-        if (bytes < platform::OwnPagesFrom) {
-            void* memory = ::operator new (bytes, std::align_val_t{alignof(T)});
-            std::memset(memory, 0, bytes);
-            return static_cast<T*>(memory);
-        }
-        return static_cast<T*>(platform::AllocateZeroed(bytes));
-    }
-    // Blocks come zeroed, which is where every table of the insertion starts: a type without initialisers
-    // of its own is there already, and the large tables are not written twice.
-    template <class U>
-    void construct(U* element) {
-        if constexpr (!std::is_trivially_default_constructible_v<U>) {
-            ::new (static_cast<void*>(element)) U;
-        }
-    }
-    template <class U, class... Arguments>
-    void construct(U* element, Arguments&&... arguments) {
-        ::new (static_cast<void*>(element)) U(std::forward<Arguments>(arguments)...);
-    }
-    void deallocate(T* memory, size_t count) {
-        const size_t bytes = count * sizeof(T);
-        if (bytes < platform::OwnPagesFrom) {
-            ::operator delete (memory, std::align_val_t{alignof(T)});
-        } else {
-            platform::ReleaseZeroed(memory, bytes);
-        }
-    }
-    template <class U>
-    bool operator==(const LargePageAllocator<U>&) const {
-        return true;
-    }
-};
-
-template <class T>
-using LargeVector = std::vector<T, LargePageAllocator<T>>;
+using LargeVector = platform::TableStorage<T>;
 
 bool HasVertex(const Table2<int32_t>& vertices, int32_t row, int32_t vertex) {
     return vertices(row, 1) == vertex || vertices(row, 2) == vertex || vertices(row, 3) == vertex;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #if defined(__linux__)
@@ -21,7 +22,7 @@ size_t RoundedToLargePages(size_t bytes) {
 
 }  // namespace
 
-void* AllocateZeroed(size_t bytes) {
+void* AllocateZeroed(size_t bytes, size_t alignment) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
     if (bytes >= OwnPagesFrom && bytes <= SIZE_MAX - 2 * LargePage) {
         // Mapped with a large page's worth to spare, then cut to a block that starts on a large page.
@@ -44,6 +45,11 @@ void* AllocateZeroed(size_t bytes) {
         return reinterpret_cast<void*>(aligned);
     }
 #endif
+    if (alignment > alignof(std::max_align_t)) {
+        void* block = ::operator new (bytes == 0 ? 1 : bytes, std::align_val_t{alignment});
+        std::memset(block, 0, bytes);
+        return block;
+    }
     void* block = std::calloc(bytes == 0 ? 1 : bytes, 1);
     if (block == nullptr) {
         throw std::bad_alloc();
@@ -51,7 +57,7 @@ void* AllocateZeroed(size_t bytes) {
     return block;
 }
 
-void ReleaseZeroed(void* block, size_t bytes) {
+void ReleaseZeroed(void* block, size_t bytes, size_t alignment) {
     if (block == nullptr) {
         return;
     }
@@ -61,6 +67,10 @@ void ReleaseZeroed(void* block, size_t bytes) {
         return;
     }
 #endif
+    if (alignment > alignof(std::max_align_t)) {
+        ::operator delete (block, std::align_val_t{alignment});
+        return;
+    }
     std::free(block);
 }
 

@@ -11,7 +11,9 @@ namespace platform {
 // From this size a block has pages of its own, and starts on a 2 MiB boundary.
 inline constexpr size_t OwnPagesFrom = size_t{4} << 20;
 
-void* AllocateZeroed(size_t bytes);  // raises std::bad_alloc when there is no memory
-void ReleaseZeroed(void* block, size_t bytes);
+// Aligned to `alignment` (a power of two up to 2 MiB); raises std::bad_alloc when there is no memory.
+void* AllocateZeroed(size_t bytes, size_t alignment = alignof(std::max_align_t));
+// With the size and alignment the block was asked for.
+void ReleaseZeroed(void* block, size_t bytes, size_t alignment = alignof(std::max_align_t));
 
 }  // namespace platform

@@ -26,13 +26,12 @@ struct ZeroedAllocator {
     ZeroedAllocator(const ZeroedAllocator<U>&) {}
 
     T* allocate(size_t count) {
-        static_assert(alignof(T) <= alignof(std::max_align_t));
         if (count > SIZE_MAX / sizeof(T)) {
             throw std::bad_alloc();
         }
-        return static_cast<T*>(AllocateZeroed(count * sizeof(T)));
+        return static_cast<T*>(AllocateZeroed(count * sizeof(T), Alignment()));
     }
-    void deallocate(T* block, size_t count) { ReleaseZeroed(block, count * sizeof(T)); }
+    void deallocate(T* block, size_t count) { ReleaseZeroed(block, count * sizeof(T), Alignment()); }
     // A type without initialisers of its own is there already: the zeroed block holds it.
     template <class U>
     void construct(U* element) {
@@ -47,6 +46,11 @@ struct ZeroedAllocator {
     template <class U>
     bool operator==(const ZeroedAllocator<U>&) const {
         return true;
+    }
+
+  private:
+    static constexpr size_t Alignment() {
+        return alignof(T) > alignof(std::max_align_t) ? alignof(T) : alignof(std::max_align_t);
     }
 };
 

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 
 #include "platform/Error.h"
+#include "platform/LargeBlocks.h"
 
 namespace {
 
@@ -157,6 +160,27 @@ TEST(Table2, AnUnallocatedTableHasNoBounds) {
     ExpectError9([&] { table.LowerBound(2); }, "LowerBound");
     ExpectError9([&] { table(0, 0); }, "element (0, 0)");
     ExpectError9([&] { table.ReDimPreserve(1); }, "ReDimPreserve");
+}
+
+// Small blocks from the heap, large ones straight from the system: zero throughout and aligned as asked.
+TEST(LargeBlocks, SmallAndLargeBlocksStartZeroAndKeepTheirAlignment) {
+    for (const size_t bytes : {size_t{0}, size_t{100}, platform::OwnPagesFrom - 1, platform::OwnPagesFrom,
+                               platform::OwnPagesFrom + 12345}) {
+        for (const size_t alignment : {alignof(std::max_align_t), size_t{64}, size_t{4096}}) {
+            auto* block = static_cast<unsigned char*>(platform::AllocateZeroed(bytes, alignment));
+            ASSERT_NE(block, nullptr);
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % alignment, 0u) << bytes << " " << alignment;
+            size_t nonZero = 0;
+            for (size_t k = 0; k < bytes; k += 997) {
+                nonZero += block[k] != 0 ? 1 : 0;
+            }
+            EXPECT_EQ(nonZero, 0u) << bytes;
+            if (bytes > 0) {
+                block[bytes - 1] = 1;  // the whole block is there to be written
+            }
+            platform::ReleaseZeroed(block, bytes, alignment);
+        }
+    }
 }
 
 }  // namespace
