@@ -151,17 +151,17 @@ bool HasVertex(const Table2<int32_t>& vertices, int32_t row, int32_t vertex) {
 void PreprocessData(int32_t PointCount, Table2<double>& WorkPoints) {
     Guarded("PreprocessData", [&] {
         const int32_t n = PointCount;
-        // Rows 1..N + 3 and columns 1 and 2 there, and ranges to divide by: every step below succeeds, so the
-        // checks of the table and of the divisions are made once. Otherwise each is made where it falls.
+        // Rows 1..N + 3 and columns 1 and 2 there: the table's checks are made once. Otherwise each is made
+        // where it falls.
         const bool checkedOnce = n >= 1 && WorkPoints.IsAllocated() && WorkPoints.LowerBound(1) <= 1 &&
                                  WorkPoints.UpperBound(1) >= n + 3 && WorkPoints.LowerBound(2) <= 1 &&
                                  WorkPoints.UpperBound(2) >= 2;
-        // A coordinate that is not a number would pass every comparison below unseen and spoil the mesh.
-        const auto read = [&](int32_t i, int c) {
+        const auto point = [&](int32_t i, int c) -> double& {
             return checkedOnce ? WorkPoints.at(i, c) : WorkPoints(i, c);
         };
+        // A coordinate that is not a number would pass every comparison below unseen and spoil the mesh.
         for (int32_t i = 1; i <= n; ++i) {
-            if (!std::isfinite(read(i, 1)) || !std::isfinite(read(i, 2))) {
+            if (!std::isfinite(point(i, 1)) || !std::isfinite(point(i, 2))) {
                 throw platform::Error(
                     5, "MAutogrid.PreprocessData",
                     "Point " + std::to_string(i) + " has a ride height that is not a number");
@@ -172,8 +172,8 @@ void PreprocessData(int32_t PointCount, Table2<double>& WorkPoints) {
         double smallestY = WorkPoints(1, 2);
         double largestY = smallestY;
         for (int32_t i = 1; i <= n; ++i) {
-            const double x = read(i, 1);
-            const double y = read(i, 2);
+            const double x = point(i, 1);
+            const double y = point(i, 2);
             if (x < smallestX) {
                 smallestX = x;
             }
@@ -195,26 +195,13 @@ void PreprocessData(int32_t PointCount, Table2<double>& WorkPoints) {
 
         JitterGenerator generator;
         generator.Reset();
-        const bool divisible = checkedOnce && rangeX != 0 && rangeY != 0;
-        if (divisible) {
-            for (int32_t i = 1; i <= n; ++i) {
-                const double r1 = generator.Next();
-                const double r2 = generator.Next();
-                const double x = WorkPoints.at(i, 1) + (r1 - 0.5) * (rangeX / 100000);
-                const double y = WorkPoints.at(i, 2) + (r2 - 0.5) * (rangeY / 100000);
-                WorkPoints.at(i, 1) = (x - smallestX) / rangeX;
-                WorkPoints.at(i, 2) = (y - smallestY) / rangeY;
-            }
-        }
-        for (int32_t i = divisible ? n + 1 : 1; i <= n; ++i) {
+        for (int32_t i = 1; i <= n; ++i) {
             const double r1 = generator.Next();
             const double r2 = generator.Next();
-            double x = WorkPoints(i, 1) + (r1 - 0.5) * (rangeX / 100000);
-            double y = WorkPoints(i, 2) + (r2 - 0.5) * (rangeY / 100000);
-            x = platform::Divide(x - smallestX, rangeX);
-            WorkPoints(i, 1) = x;
-            y = platform::Divide(y - smallestY, rangeY);
-            WorkPoints(i, 2) = y;
+            const double x = point(i, 1) + (r1 - 0.5) * (rangeX / 100000);
+            const double y = point(i, 2) + (r2 - 0.5) * (rangeY / 100000);
+            point(i, 1) = Quotient(x - smallestX, rangeX);
+            point(i, 2) = Quotient(y - smallestY, rangeY);
         }
 
         WorkPoints(n + 1, 1) = SuperTriangle[0][0];
