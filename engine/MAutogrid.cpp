@@ -542,29 +542,43 @@ class FastMesh {
 
     void InsertPoints(int32_t& triangleCount) {
         // The points come in no order in the plane, so while one goes in, what the walks of the next ones
-        // start from is fetched: the grid cell of the point three ahead, the point found in the cell of the
-        // point two ahead, and the row of the point found for the next one.
-        Cell ahead[3];
-        for (int32_t k = 0; k < 3; ++k) {
+        // start from is fetched, one dependent step per point: the grid cell of the point four ahead, the
+        // point found in the cell of the point three ahead, that point's row for the one two ahead, and the
+        // rows around and corners of that row for the next one.
+        constexpr int32_t Depth = 4;
+        Cell ahead[Depth];
+        for (int32_t k = 0; k < Depth; ++k) {
             ahead[k] = k < n_ ? FinestCell(X(k + 1), Y(k + 1)) : Cell{0, 0};
         }
-        int32_t nearNext = 0;
+        int32_t nearAhead = 0;  // for the point three ahead
+        int32_t rowAhead = 1;   // for the point two ahead
         for (int32_t i = 1; i <= n_; ++i) {
             const double x = X(i);
             const double y = Y(i);
             const Cell cell = ahead[0];
-            ahead[0] = ahead[1];
-            ahead[1] = ahead[2];
-            if (i + 3 <= n_) {
-                ahead[2] = FinestCell(X(i + 3), Y(i + 3));
-                __builtin_prefetch(&grids_.back().lastPoint[CellIndex(grids_.size() - 1, ahead[2])]);
+            for (int32_t k = 0; k + 1 < Depth; ++k) {
+                ahead[k] = ahead[k + 1];
+            }
+            if (i + Depth <= n_) {
+                ahead[Depth - 1] = FinestCell(X(i + Depth), Y(i + Depth));
+                __builtin_prefetch(&grids_.back().lastPoint[CellIndex(grids_.size() - 1, ahead[Depth - 1])]);
             }
             if (i + 1 <= n_) {
-                __builtin_prefetch(&slots_[static_cast<size_t>(points_[static_cast<size_t>(nearNext)].row)]);
+                const Slot& next = slots_[static_cast<size_t>(rowAhead)];
+                for (int j = 0; j < 3; ++j) {
+                    if (next.across[j] >= 0) {
+                        __builtin_prefetch(&slots_[static_cast<size_t>(next.across[j])]);
+                    }
+                    __builtin_prefetch(&points_[static_cast<size_t>(next.v[j])]);
+                }
             }
             if (i + 2 <= n_) {
-                nearNext = NearPoint(ahead[1]);
-                __builtin_prefetch(&points_[static_cast<size_t>(nearNext)]);
+                rowAhead = points_[static_cast<size_t>(nearAhead)].row;
+                __builtin_prefetch(&slots_[static_cast<size_t>(rowAhead)]);
+            }
+            if (i + 3 <= n_) {
+                nearAhead = NearPoint(ahead[Depth - 2]);
+                __builtin_prefetch(&points_[static_cast<size_t>(nearAhead)]);
             }
             const bool scanned = (Probe.scanEvery > 0 && i % Probe.scanEvery == 0) || i == Probe.degradeAt;
             bool star = !degraded_ && !scanned &&
