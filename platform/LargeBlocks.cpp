@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <vector>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -20,6 +22,91 @@ size_t RoundedToLargePages(size_t bytes) {
     return (bytes + LargePage - 1) / LargePage * LargePage;
 }
 
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+// Large blocks given back are kept for the next ones, up to KeptLimit in all: a processing frees tables of
+// the same sizes the next one asks for, and memory the program has written once costs far less to zero
+// again than fresh pages from the system do. Kept ranges that meet are joined, and a block is cut from the
+// smallest range that holds it.
+struct KeptRange {
+    uintptr_t start;
+    size_t length;
+};
+
+class KeptBlocks {
+  public:
+    void* Take(size_t length) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        size_t best = ranges_.size();
+        for (size_t k = 0; k < ranges_.size(); ++k) {
+            if (ranges_[k].length >= length && (best == ranges_.size() || ranges_[k].length < ranges_[best].length)) {
+                best = k;
+            }
+        }
+        if (best == ranges_.size()) {
+            return nullptr;
+        }
+        KeptRange& range = ranges_[best];
+        const uintptr_t start = range.start;
+        range.start += length;
+        range.length -= length;
+        if (range.length == 0) {
+            ranges_.erase(ranges_.begin() + static_cast<ptrdiff_t>(best));
+        }
+        kept_ -= length;
+        return reinterpret_cast<void*>(start);
+    }
+
+    // False when keeping the block would go beyond the limit: it goes back to the system.
+    bool Keep(void* block, size_t length) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (length > KeptLimit - kept_) {
+            return false;
+        }
+        const auto start = reinterpret_cast<uintptr_t>(block);
+        size_t at = 0;
+        while (at < ranges_.size() && ranges_[at].start < start) {
+            ++at;
+        }
+        ranges_.insert(ranges_.begin() + static_cast<ptrdiff_t>(at), KeptRange{start, length});
+        kept_ += length;
+        // Joined with the range after it, then with the one before.
+        if (at + 1 < ranges_.size() && ranges_[at].start + ranges_[at].length == ranges_[at + 1].start) {
+            ranges_[at].length += ranges_[at + 1].length;
+            ranges_.erase(ranges_.begin() + static_cast<ptrdiff_t>(at) + 1);
+        }
+        if (at > 0 && ranges_[at - 1].start + ranges_[at - 1].length == ranges_[at].start) {
+            ranges_[at - 1].length += ranges_[at].length;
+            ranges_.erase(ranges_.begin() + static_cast<ptrdiff_t>(at));
+        }
+        return true;
+    }
+
+    size_t Bytes() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return kept_;
+    }
+
+    void ReleaseAll() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        for (const KeptRange& range : ranges_) {
+            munmap(reinterpret_cast<void*>(range.start), range.length);
+        }
+        ranges_.clear();
+        kept_ = 0;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::vector<KeptRange> ranges_;  // in ascending addresses, none meeting the next
+    size_t kept_ = 0;
+};
+
+KeptBlocks& Kept() {
+    static KeptBlocks* kept = new KeptBlocks;  // never destroyed: blocks may be given back at exit
+    return *kept;
+}
+#endif
+
 }  // namespace
 
 void* AllocateZeroed(size_t bytes, size_t alignment) {
@@ -27,6 +114,10 @@ void* AllocateZeroed(size_t bytes, size_t alignment) {
     if (bytes >= OwnPagesFrom && bytes <= SIZE_MAX - 2 * LargePage) {
         // Mapped with a large page's worth to spare, then cut to a block that starts on a large page.
         const size_t length = RoundedToLargePages(bytes);
+        if (void* kept = Kept().Take(length)) {
+            std::memset(kept, 0, bytes);
+            return kept;
+        }
         void* mapped =
             mmap(nullptr, length + LargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (mapped == MAP_FAILED) {
@@ -63,7 +154,10 @@ void ReleaseZeroed(void* block, size_t bytes, size_t alignment) {
     }
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
     if (bytes >= OwnPagesFrom && bytes <= SIZE_MAX - 2 * LargePage) {
-        munmap(block, RoundedToLargePages(bytes));
+        const size_t length = RoundedToLargePages(bytes);
+        if (!Kept().Keep(block, length)) {
+            munmap(block, length);
+        }
         return;
     }
 #endif
@@ -72,6 +166,20 @@ void ReleaseZeroed(void* block, size_t bytes, size_t alignment) {
         return;
     }
     std::free(block);
+}
+
+size_t KeptBlockBytes() {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    return Kept().Bytes();
+#else
+    return 0;
+#endif
+}
+
+void ReleaseKeptBlocks() {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    Kept().ReleaseAll();
+#endif
 }
 
 }  // namespace platform

@@ -4,16 +4,23 @@
 
 namespace platform {
 
-// Blocks of memory that start all zero. Small ones come from the heap. Large ones come straight from the
-// system as fresh pages, in pages of 2 MiB where the system offers them: a page is zeroed only when first
-// touched, so the part of a block nobody uses costs nothing, and one touch of a large page stands for 512
-// touches of small ones (first touches are what a large table costs most on many machines).
-// From this size a block has pages of its own, and starts on a 2 MiB boundary.
+// Blocks of memory that start all zero. Small ones come from the heap. Large ones are cut from large blocks
+// given back before, and zeroed; failing those, they come straight from the system as fresh pages, in
+// pages of 2 MiB where the system offers them: a page is zeroed only when first touched, so the part of a
+// block nobody uses costs nothing, and one touch of a large page stands for 512 touches of small ones.
+// First touches are what a large table costs most on many machines, several times what zeroing memory
+// already written costs. From this size a block has pages of its own, and starts on a 2 MiB boundary.
 inline constexpr size_t OwnPagesFrom = size_t{4} << 20;
 
 // Aligned to `alignment` (a power of two up to 2 MiB); raises std::bad_alloc when there is no memory.
 void* AllocateZeroed(size_t bytes, size_t alignment = alignof(std::max_align_t));
-// With the size and alignment the block was asked for.
+// With the size and alignment the block was asked for. A block with pages of its own is kept for later
+// blocks, as long as all kept come to at most KeptLimit; the next large block is cut from them and zeroed.
 void ReleaseZeroed(void* block, size_t bytes, size_t alignment = alignof(std::max_align_t));
+
+inline constexpr size_t KeptLimit = size_t{512} << 20;
+// What is kept now, in bytes; and every kept block back to the system.
+size_t KeptBlockBytes();
+void ReleaseKeptBlocks();
 
 }  // namespace platform

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/Error.h"
 #include "platform/LargeBlocks.h"
@@ -181,6 +184,50 @@ TEST(LargeBlocks, SmallAndLargeBlocksStartZeroAndKeepTheirAlignment) {
             platform::ReleaseZeroed(block, bytes, alignment);
         }
     }
+}
+
+// A large block given back serves the next ones, which still start zero however it was written.
+TEST(LargeBlocks, LargeBlocksGivenBackComeBackZero) {
+    platform::ReleaseKeptBlocks();
+    const auto isZero = [](const unsigned char* block, size_t bytes) {
+        return std::all_of(block, block + bytes, [](unsigned char byte) { return byte == 0; });
+    };
+    const size_t bytes = platform::OwnPagesFrom + 12345;
+    auto* first = static_cast<unsigned char*>(platform::AllocateZeroed(bytes));
+    std::memset(first, 0xAB, bytes);
+    platform::ReleaseZeroed(first, bytes);
+    EXPECT_GE(platform::KeptBlockBytes(), bytes);
+
+    auto* again = static_cast<unsigned char*>(platform::AllocateZeroed(bytes));
+    EXPECT_EQ(again, first);
+    EXPECT_TRUE(isZero(again, bytes));
+    std::memset(again, 0xCD, bytes);
+    platform::ReleaseZeroed(again, bytes);
+
+    // Cut from the kept block, and the rest of it still kept.
+    auto* part = static_cast<unsigned char*>(platform::AllocateZeroed(platform::OwnPagesFrom, 4096));
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(part) % 4096, 0u);
+    EXPECT_TRUE(isZero(part, platform::OwnPagesFrom));
+    EXPECT_GT(platform::KeptBlockBytes(), 0u);
+    platform::ReleaseZeroed(part, platform::OwnPagesFrom, 4096);
+
+    platform::ReleaseKeptBlocks();
+    EXPECT_EQ(platform::KeptBlockBytes(), 0u);
+}
+
+TEST(LargeBlocks, NoMoreIsKeptThanTheLimit) {
+    platform::ReleaseKeptBlocks();
+    const size_t bytes = size_t{64} << 20;  // never touched, so never backed by memory
+    std::vector<void*> blocks;
+    for (size_t k = 0; k < platform::KeptLimit / bytes + 2; ++k) {
+        blocks.push_back(platform::AllocateZeroed(bytes));
+    }
+    for (void* block : blocks) {
+        platform::ReleaseZeroed(block, bytes);
+    }
+    EXPECT_LE(platform::KeptBlockBytes(), platform::KeptLimit);
+    EXPECT_GE(platform::KeptBlockBytes(), platform::KeptLimit - bytes);
+    platform::ReleaseKeptBlocks();
 }
 
 }  // namespace
