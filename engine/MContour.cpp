@@ -6,7 +6,12 @@
 #include <exception>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/EXTEND.h"
 #include "engine/MainWindowLink.h"
@@ -131,9 +136,14 @@ bool FitsFastPath(const MapInfo& map, Scratch<int32_t>& vertices, int32_t& lowes
     int64_t highest = INT64_MIN;
     for (int32_t t = 1; t <= triangles; ++t) {
         for (int32_t s = 1; s <= 3; ++s) {
-            const double stored = std::nearbyint(map.Triangles.at(t, s));
-            if (!(stored >= INT32_MIN && stored <= INT32_MAX)) {
-                return false;
+            // Vertex numbers are whole as a rule: only others need rounding.
+            double stored = map.Triangles.at(t, s);
+            if (!(stored >= INT32_MIN && stored <= INT32_MAX &&
+                  static_cast<double>(static_cast<int32_t>(stored)) == stored)) {
+                stored = std::nearbyint(stored);
+                if (!(stored >= INT32_MIN && stored <= INT32_MAX)) {
+                    return false;
+                }
             }
             const auto vertex = static_cast<int64_t>(stored);
             lowest = vertex < lowest ? vertex : lowest;
@@ -160,92 +170,143 @@ inline void Prefetch(const T* address) {
     __builtin_prefetch(static_cast<const void*>(address));
 }
 
-// Every side meets its edge through a list per lower vertex of its distinct edges, so the search the edge
-// numbering needs is over the few edges of one vertex instead of over all edges. A second pass over the
-// sides' edge numbers then finds the two highest distinct triangles on every edge: the neighbour across a
-// side is the highest-numbered other triangle with the same edge. Keeping the triangles out of the entries
-// halves them, and each pass touches less memory than it would with one table holding both.
+// The distinct edges met so far whose lower vertex is one vertex: for each, the other vertex, its number
+// in Edges and the first side that met it (3 (t - 1) + s - 1), made -1 - side once a second side has met
+// it. A vertex has about three such edges; what does not fit here is kept in a table apart.
+constexpr int32_t VertexEdgeRoom = 10;
+struct alignas(64) VertexEdges {
+    int32_t higher[VertexEdgeRoom];
+    int32_t count;
+    int32_t edge[VertexEdgeRoom];
+    int32_t side[VertexEdgeRoom];
+};
+static_assert(sizeof(VertexEdges) == 128);
+
+// Where other stands among the vertex's edges, -1 when not there.
+inline int32_t Find(const VertexEdges& edges, int32_t other) {
+#if defined(__SSE2__)
+    // The twelve numbers from higher[0] on end inside the entry; those past count are masked off.
+    const __m128i key = _mm_set1_epi32(other);
+    const auto matches = [&](int32_t from) {
+        const __m128i held = _mm_loadu_si128(reinterpret_cast<const __m128i*>(edges.higher + from));
+        return _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(held, key)));
+    };
+    const int mask = (matches(0) | matches(4) << 4 | matches(8) << 8) & ((1 << edges.count) - 1);
+    return mask == 0 ? -1 : __builtin_ctz(static_cast<unsigned>(mask));
+#else
+    for (int32_t j = 0; j < edges.count; ++j) {
+        if (edges.higher[j] == other) {
+            return j;
+        }
+    }
+    return -1;
+#endif
+}
+
+// Every side meets its edge through the edges of its lower vertex, so the search the edge numbering needs
+// is over the few edges of one vertex instead of over all edges. On a mesh every edge lies on one or two
+// triangles, and the neighbour across a side is the other one, known when the second side meets the edge;
+// an edge on more sides, where the neighbour is the highest other triangle, sends the flags through a
+// second pass that finds the two highest distinct triangles on every edge.
 void Fast(MapInfo& map, Scratch<int32_t>& vertices, int32_t lowestVertex, int32_t highestVertex) {
     const int32_t triangles = map.NumTriangles;
     const size_t sides = 3 * static_cast<size_t>(triangles);
-    // The side's lower vertex, counted from the lowest; once the edge numbering below has passed the side,
-    // its edge number. Look-ahead only reads sides still to come, so one table serves both.
-    Scratch<int32_t> lowerOf(sides);
-    for (size_t side = 0; side < sides; side += 3) {
-        const int32_t v[3] = {vertices[side], vertices[side + 1], vertices[side + 2]};
-        lowerOf[side] = (v[0] < v[1] ? v[0] : v[1]) - lowestVertex;
-        lowerOf[side + 1] = (v[1] < v[2] ? v[1] : v[2]) - lowestVertex;
-        lowerOf[side + 2] = (v[2] < v[0] ? v[2] : v[0]) - lowestVertex;
-    }
-    const auto lower = [&](size_t side) { return static_cast<size_t>(lowerOf[side]); };
+    const auto lower = [&](size_t side) {
+        const int32_t a = vertices[side];
+        const int32_t b = vertices[side % 3 == 2 ? side - 2 : side + 1];
+        return static_cast<size_t>((a < b ? a : b) - lowestVertex);
+    };
+    const auto link = [&](size_t side) -> EdgeLink& {
+        return map.EdgeLinks.at(static_cast<int32_t>(side / 3) + 1, static_cast<int32_t>(side % 3) + 1);
+    };
 
-    struct VertexList {
-        int32_t start;  // the vertex's first entry
-        int32_t fill;   // one past its last entry in use
-    };
-    struct EdgeEntry {
-        int32_t higher;  // the edge's other vertex
-        int32_t edge;    // its number in Edges
-    };
     const size_t vertexSpan = static_cast<size_t>(highestVertex - lowestVertex) + 1;
-    Scratch<VertexList> lists(vertexSpan + 1);
-    for (size_t side = 0; side < sides; ++side) {
-        if (side + LookAhead < sides) {
-            Prefetch(&lists[lower(side + LookAhead) + 1]);
-        }
-        ++lists[lower(side) + 1].start;
-    }
-    for (size_t v = 0; v < vertexSpan; ++v) {
-        lists[v + 1].start += lists[v].start;
-        lists[v].fill = lists[v].start;
-    }
-
-    Scratch<EdgeEntry> entries(sides);
+    Scratch<VertexEdges> edgesOf(vertexSpan);
+    struct Apart {
+        int32_t edge;
+        int32_t side;
+    };
+    std::unordered_map<uint64_t, Apart> apart;  // (lower, higher) of the edges that did not fit
     map.Edges.ReDim(1, 3 * triangles);
     int32_t nextEdge = 1;
+    bool onMoreSides = false;  // some edge lies on more than two sides
     for (size_t side = 0; side < sides; ++side) {
-        if (side + 2 * LookAhead < sides) {
-            Prefetch(&lists[lower(side + 2 * LookAhead)]);
-        }
         if (side + LookAhead < sides) {
-            Prefetch(&entries[static_cast<size_t>(lists[lower(side + LookAhead)].start)]);
+            const VertexEdges* ahead = &edgesOf[lower(side + LookAhead)];
+            Prefetch(ahead);
+            Prefetch(reinterpret_cast<const char*>(ahead) + 64);
         }
         const int32_t a = vertices[side];
         const int32_t b = vertices[side % 3 == 2 ? side - 2 : side + 1];
         const int32_t other = a < b ? b : a;
-        VertexList& list = lists[lower(side)];
-        int32_t found = list.start;
-        while (found < list.fill && entries[static_cast<size_t>(found)].higher != other) {
-            ++found;
+        VertexEdges& held = edgesOf[static_cast<size_t>((a < b ? a : b) - lowestVertex)];
+        int32_t* edge = nullptr;
+        int32_t* first = nullptr;
+        const int32_t found = Find(held, other);
+        if (found >= 0) {
+            edge = &held.edge[found];
+            first = &held.side[found];
+        } else if (held.count == VertexEdgeRoom) {
+            const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(a < b ? a : b)) << 32) |
+                                 static_cast<uint32_t>(other);
+            const auto [entry, added] = apart.try_emplace(key, Apart{nextEdge, static_cast<int32_t>(side)});
+            if (!added) {
+                edge = &entry->second.edge;
+                first = &entry->second.side;
+            }
+        } else {
+            held.higher[held.count] = other;
+            held.edge[held.count] = nextEdge;
+            held.side[held.count] = static_cast<int32_t>(side);
+            ++held.count;
         }
-        EdgeEntry& entry = entries[static_cast<size_t>(found)];
-        if (found == list.fill) {
-            ++list.fill;
-            entry = EdgeEntry{other, nextEdge};
+        EdgeLink& here = link(side);
+        if (edge == nullptr) {
             map.Edges.at(nextEdge) = MapEdge{a, b};
+            here.Edge = nextEdge;
             ++nextEdge;
+            continue;
         }
-        lowerOf[side] = entry.edge;
-    }
-    Scratch<VertexList>().swap(lists);
-    Scratch<EdgeEntry>().swap(entries);
-    Scratch<int32_t>().swap(vertices);
-    const Scratch<int32_t>& edgeOf = lowerOf;
-
-    struct EdgeTriangles {
-        int32_t highest;      // the highest triangle on the edge
-        int32_t nextHighest;  // the next highest, 0 while none
-    };
-    Scratch<EdgeTriangles> onEdge(static_cast<size_t>(nextEdge));
-    for (size_t side = 0; side < sides; ++side) {
-        if (side + LookAhead < sides) {
-            Prefetch(&onEdge[static_cast<size_t>(edgeOf[side + LookAhead])]);
+        here.Edge = *edge;
+        if (*first < 0) {
+            onMoreSides = true;
+            continue;
         }
-        EdgeTriangles& held = onEdge[static_cast<size_t>(edgeOf[side])];
+        const size_t firstSide = static_cast<size_t>(*first);
+        *first = -1 - *first;
+        // Two sides of one triangle on one edge have no neighbour there.
         const auto t = static_cast<int32_t>(side / 3 + 1);
-        if (held.highest != t) {
-            held.nextHighest = held.highest;
-            held.highest = t;
+        const auto u = static_cast<int32_t>(firstSide / 3 + 1);
+        if (u != t) {
+            here.Flag = u;
+            link(firstSide).Flag = t;
+        }
+    }
+    Scratch<VertexEdges>().swap(edgesOf);
+    Scratch<int32_t>().swap(vertices);
+
+    if (onMoreSides) {
+        struct EdgeTriangles {
+            int32_t highest;      // the highest triangle on the edge
+            int32_t nextHighest;  // the next highest, 0 while none
+        };
+        Scratch<EdgeTriangles> onEdge(static_cast<size_t>(nextEdge));
+        for (size_t side = 0; side < sides; ++side) {
+            EdgeTriangles& on = onEdge[static_cast<size_t>(link(side).Edge)];
+            const auto t = static_cast<int32_t>(side / 3 + 1);
+            if (on.highest != t) {
+                on.nextHighest = on.highest;
+                on.highest = t;
+            }
+        }
+        for (size_t side = 0; side < sides; ++side) {
+            EdgeLink& here = link(side);
+            const EdgeTriangles& on = onEdge[static_cast<size_t>(here.Edge)];
+            const auto t = static_cast<int32_t>(side / 3 + 1);
+            const int32_t neighbour = on.highest != t ? on.highest : on.nextHighest;
+            if (neighbour != 0) {
+                here.Flag = neighbour;
+            }
         }
     }
 
@@ -271,23 +332,13 @@ void Fast(MapInfo& map, Scratch<int32_t>& vertices, int32_t lowestVertex, int32_
     showSteps(50, [&](int64_t t) { return FirstPassPercent(t, triangles); });
     map.PerimeterOrder.ReDim(0, 3 * triangles);
     showSteps(10, [&](int64_t t) { return SecondPassPercent(t, triangles); });
+    // The perimeter in the order of the sides: the sides on no other triangle.
     int32_t position = 0;
     for (int32_t t = 1; t <= triangles; ++t) {
         for (int32_t s = 1; s <= 3; ++s) {
-            const size_t side = 3 * static_cast<size_t>(t - 1) + static_cast<size_t>(s - 1);
-            if (side + LookAhead < sides) {
-                Prefetch(&onEdge[static_cast<size_t>(edgeOf[side + LookAhead])]);
-            }
-            EdgeLink& link = map.EdgeLinks.at(t, s);
-            link.Edge = edgeOf[side];
-            const EdgeTriangles& held = onEdge[static_cast<size_t>(link.Edge)];
-            const int32_t neighbour = held.highest != t ? held.highest : held.nextHighest;
-            if (neighbour != 0) {
-                link.Flag = neighbour;
-            }
-            // The perimeter in the order of the sides: the sides on no other triangle.
-            if (link.Flag == 0) {
-                map.PerimeterOrder.at(++position) = link.Edge;
+            const EdgeLink& here = map.EdgeLinks.at(t, s);
+            if (here.Flag == 0) {
+                map.PerimeterOrder.at(++position) = here.Edge;
             }
         }
     }

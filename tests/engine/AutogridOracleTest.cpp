@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -201,6 +203,55 @@ TEST(AutogridOracleTest, FastEdgeTableMatchesOnTheMeshesOfTheExamples) {
          {PointSet{"random 400", RandomPoints(400, 21)}, PointSet{"grid 16 x 20", GridPoints(16, 20)},
           PointSet{"clustered 400", ClusteredPoints(400, 22)}}) {
         ExpectSameEdgeTable(Triangulated(set.points, 0.1), set.name);
+    }
+}
+
+// Triangles from a few vertices, so that edges lie on one, two or many sides, sides of one triangle share
+// an edge, a vertex has more edges than a mesh gives it, and stale flags are there before: the fast edge
+// table is still the step-by-step one.
+TEST(AutogridOracleTest, TrianglesOverFewVerticesGiveTheStepByStepTables) {
+    struct Soup {
+        const char* name;
+        int32_t vertices;
+        int32_t triangles;
+        bool staleFlags;
+    };
+    for (const Soup& soup : {Soup{"pairs only", 40, 30, false}, Soup{"many sides an edge", 6, 40, false},
+                             Soup{"crowded vertices", 30, 300, true}, Soup{"stale flags", 12, 25, true}}) {
+        std::mt19937 generator(7);
+        std::uniform_int_distribution<int32_t> vertex(1, soup.vertices);
+        std::uniform_int_distribution<int32_t> flag(0, 3);
+        std::vector<std::array<double, 3>> triangles;
+        for (int32_t t = 0; t < soup.triangles; ++t) {
+            triangles.push_back({double(vertex(generator)), double(vertex(generator)), double(vertex(generator))});
+        }
+        MapInfo fast;
+        fast.NumTriangles = soup.triangles;
+        fast.Triangles.ReDim(0, fast.NumTriangles, 0, 3);
+        fast.EdgeLinks.ReDim(0, fast.NumTriangles, 0, 3);
+        for (int32_t t = 1; t <= fast.NumTriangles; ++t) {
+            for (int s = 1; s <= 3; ++s) {
+                fast.Triangles(t, s) = triangles[static_cast<size_t>(t - 1)][static_cast<size_t>(s - 1)];
+            }
+        }
+        if (soup.staleFlags) {
+            for (int32_t t = 1; t <= fast.NumTriangles; ++t) {
+                for (int s = 1; s <= 3; ++s) {
+                    fast.EdgeLinks(t, s).Flag = flag(generator);
+                }
+            }
+        }
+        MapInfo literal = fast;
+        RecordingMainWindow fastWindow, literalWindow;
+        InstallMainWindow(&fastWindow);
+        MContour::ProcessMapData(fast);
+        InstallMainWindow(&literalWindow);
+        MContour::LiteralProcessMapData(literal);
+        InstallMainWindow(nullptr);
+        EXPECT_TRUE(fast.Edges == literal.Edges) << soup.name;
+        EXPECT_TRUE(fast.EdgeLinks == literal.EdgeLinks) << soup.name;
+        EXPECT_TRUE(fast.PerimeterOrder == literal.PerimeterOrder) << soup.name;
+        EXPECT_EQ(PanelChanges(fastWindow), PanelChanges(literalWindow)) << soup.name;
     }
 }
 
