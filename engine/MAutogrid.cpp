@@ -541,17 +541,27 @@ class FastMesh {
     }
 
     void InsertPoints(int32_t& triangleCount) {
-        // The points come in no order in the plane, so while one goes in, what the walks of the next ones
-        // start from is fetched, one dependent step per point: the grid cell of the point four ahead, the
-        // point found in the cell of the point three ahead, that point's row for the one two ahead, and the
-        // rows around and corners of that row for the next one.
-        constexpr int32_t Depth = 4;
-        Cell ahead[Depth];
+        // The points come in no order in the plane, so while one goes in, what the next ones need is
+        // fetched, one dependent step per point: the grid cell of the point five ahead; the point found in
+        // the cell of the point four ahead; that point's row, for the point three ahead; for the point two
+        // ahead, the row its walk ends at, walked now, with the rows around it and their corners; and for
+        // the next point the rows around those.
+        constexpr int32_t Depth = 5;
+        Cell ahead[Depth];  // the cells of the points i .. i + 4, from i + 1 on once shifted
         for (int32_t k = 0; k < Depth; ++k) {
             ahead[k] = k < n_ ? FinestCell(X(k + 1), Y(k + 1)) : Cell{0, 0};
         }
-        int32_t nearAhead = 0;  // for the point three ahead
-        int32_t rowAhead = 1;   // for the point two ahead
+        int32_t nearAhead = 0;    // for the point four ahead
+        int32_t rowAhead = 1;     // for the point three ahead
+        int32_t walkedTo[4] = {1, 1, 1, 1};  // for the point i and the two after it, at i % 4
+        const auto fetchAround = [&](const Slot& slot) {
+            for (int j = 0; j < 3; ++j) {
+                if (slot.across[j] >= 0) {
+                    __builtin_prefetch(&slots_[static_cast<size_t>(slot.across[j])]);
+                }
+                __builtin_prefetch(&points_[static_cast<size_t>(slot.v[j])]);
+            }
+        };
         for (int32_t i = 1; i <= n_; ++i) {
             const double x = X(i);
             const double y = Y(i);
@@ -559,30 +569,35 @@ class FastMesh {
             for (int32_t k = 0; k + 1 < Depth; ++k) {
                 ahead[k] = ahead[k + 1];
             }
+            if (!degraded_) {
+                if (i + 1 <= n_) {
+                    for (const int32_t around : slots_[static_cast<size_t>(walkedTo[(i + 1) & 3])].across) {
+                        if (around >= 0) {
+                            fetchAround(slots_[static_cast<size_t>(around)]);
+                        }
+                    }
+                }
+                if (i + 2 <= n_) {
+                    const int32_t walked = Locate(rowAhead, X(i + 2), Y(i + 2), triangleCount);
+                    walkedTo[(i + 2) & 3] = walked >= 0 ? walked : rowAhead;
+                    fetchAround(slots_[static_cast<size_t>(walkedTo[(i + 2) & 3])]);
+                }
+                if (i + 3 <= n_) {
+                    rowAhead = points_[static_cast<size_t>(nearAhead)].row;
+                    __builtin_prefetch(&slots_[static_cast<size_t>(rowAhead)]);
+                }
+                if (i + 4 <= n_) {
+                    nearAhead = NearPoint(ahead[Depth - 2]);
+                    __builtin_prefetch(&points_[static_cast<size_t>(nearAhead)]);
+                }
+            }
             if (i + Depth <= n_) {
                 ahead[Depth - 1] = FinestCell(X(i + Depth), Y(i + Depth));
                 __builtin_prefetch(&grids_.back().lastPoint[CellIndex(grids_.size() - 1, ahead[Depth - 1])]);
             }
-            if (i + 1 <= n_) {
-                const Slot& next = slots_[static_cast<size_t>(rowAhead)];
-                for (int j = 0; j < 3; ++j) {
-                    if (next.across[j] >= 0) {
-                        __builtin_prefetch(&slots_[static_cast<size_t>(next.across[j])]);
-                    }
-                    __builtin_prefetch(&points_[static_cast<size_t>(next.v[j])]);
-                }
-            }
-            if (i + 2 <= n_) {
-                rowAhead = points_[static_cast<size_t>(nearAhead)].row;
-                __builtin_prefetch(&slots_[static_cast<size_t>(rowAhead)]);
-            }
-            if (i + 3 <= n_) {
-                nearAhead = NearPoint(ahead[Depth - 2]);
-                __builtin_prefetch(&points_[static_cast<size_t>(nearAhead)]);
-            }
             const bool scanned = (Probe.scanEvery > 0 && i % Probe.scanEvery == 0) || i == Probe.degradeAt;
             bool star = !degraded_ && !scanned &&
-                        Gather(points_[static_cast<size_t>(NearPoint(cell))].row, x, y, triangleCount);
+                        Gather(walkedTo[i & 3], x, y, triangleCount);
             if (star) {
                 BuildEdgeList();
                 star = IsProperStar(false);
