@@ -1058,10 +1058,10 @@ class FastMesh {
             // Whether an end was met before goes either way at random: no branch on it.
             for (const int32_t v : {edge.e1, edge.e2}) {
                 Point& point = points_[static_cast<size_t>(v)];
-                const bool first = point.stamp != pointStamp_;
+                const auto met = static_cast<int32_t>(point.stamp == pointStamp_);
                 point.stamp = pointStamp_;
-                const int32_t before = first ? 0 : point.edges;
-                ends += first ? 1 : 0;
+                const int32_t before = point.edges & -met;
+                ends += static_cast<size_t>(1 - met);
                 if (before == 2) {
                     return false;
                 }
