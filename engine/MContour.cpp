@@ -170,28 +170,28 @@ inline void Prefetch(const T* address) {
     __builtin_prefetch(static_cast<const void*>(address));
 }
 
-// The distinct edges met so far whose lower vertex is one vertex: for each, the other vertex, its number
-// in Edges and the first side that met it (3 (t - 1) + s - 1), made -1 - side once a second side has met
-// it. A vertex has about three such edges; what does not fit here is kept in a table apart.
-constexpr int32_t VertexEdgeRoom = 10;
+// The distinct edges met so far whose lower vertex is one vertex, in one cache line: for each, the other
+// vertex and the first side that met it (3 (t - 1) + s - 1), whose link then holds the edge's number; made
+// -1 - side once a second side has met it. A vertex has about three such edges; what does not fit here is
+// kept in a table apart.
+constexpr int32_t VertexEdgeRoom = 7;
 struct alignas(64) VertexEdges {
     int32_t higher[VertexEdgeRoom];
     int32_t count;
-    int32_t edge[VertexEdgeRoom];
     int32_t side[VertexEdgeRoom];
 };
-static_assert(sizeof(VertexEdges) == 128);
+static_assert(sizeof(VertexEdges) == 64);
 
 // Where other stands among the vertex's edges, -1 when not there.
 inline int32_t Find(const VertexEdges& edges, int32_t other) {
 #if defined(__SSE2__)
-    // The twelve numbers from higher[0] on end inside the entry; those past count are masked off.
+    // The eight numbers from higher[0] on end with count, which the mask leaves out.
     const __m128i key = _mm_set1_epi32(other);
     const auto matches = [&](int32_t from) {
         const __m128i held = _mm_loadu_si128(reinterpret_cast<const __m128i*>(edges.higher + from));
         return _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(held, key)));
     };
-    const int mask = (matches(0) | matches(4) << 4 | matches(8) << 8) & ((1 << edges.count) - 1);
+    const int mask = (matches(0) | matches(4) << 4) & ((1 << edges.count) - 1);
     return mask == 0 ? -1 : __builtin_ctz(static_cast<unsigned>(mask));
 #else
     for (int32_t j = 0; j < edges.count; ++j) {
@@ -211,75 +211,79 @@ inline int32_t Find(const VertexEdges& edges, int32_t other) {
 void Fast(MapInfo& map, Scratch<int32_t>& vertices, int32_t lowestVertex, int32_t highestVertex) {
     const int32_t triangles = map.NumTriangles;
     const size_t sides = 3 * static_cast<size_t>(triangles);
-    const auto lower = [&](size_t side) {
+    const auto ends = [&](size_t side) {
         const int32_t a = vertices[side];
         const int32_t b = vertices[side % 3 == 2 ? side - 2 : side + 1];
-        return static_cast<size_t>((a < b ? a : b) - lowestVertex);
+        return std::pair<int32_t, int32_t>(a, b);
     };
     const auto link = [&](size_t side) -> EdgeLink& {
         return map.EdgeLinks.at(static_cast<int32_t>(side / 3) + 1, static_cast<int32_t>(side % 3) + 1);
     };
+    const auto unmet = [](int32_t side) { return side < 0 ? -1 - side : side; };
 
     const size_t vertexSpan = static_cast<size_t>(highestVertex - lowestVertex) + 1;
     Scratch<VertexEdges> edgesOf(vertexSpan);
-    struct Apart {
-        int32_t edge;
-        int32_t side;
+    const auto edgesAt = [&](int32_t a, int32_t b) -> VertexEdges& {
+        return edgesOf[static_cast<size_t>((a < b ? a : b) - lowestVertex)];
     };
-    std::unordered_map<uint64_t, Apart> apart;  // (lower, higher) of the edges that did not fit
+    std::unordered_map<uint64_t, int32_t> apart;  // (lower, higher) to first side, for the edges that did not fit
     map.Edges.ReDim(1, 3 * triangles);
     int32_t nextEdge = 1;
     bool onMoreSides = false;  // some edge lies on more than two sides
     for (size_t side = 0; side < sides; ++side) {
-        if (side + LookAhead < sides) {
-            const VertexEdges* ahead = &edgesOf[lower(side + LookAhead)];
-            Prefetch(ahead);
-            Prefetch(reinterpret_cast<const char*>(ahead) + 64);
+        // The vertex's line two steps ahead; one step ahead, the link of the first side of an edge there.
+        if (side + 2 * LookAhead < sides) {
+            const auto [a, b] = ends(side + 2 * LookAhead);
+            Prefetch(&edgesAt(a, b));
         }
-        const int32_t a = vertices[side];
-        const int32_t b = vertices[side % 3 == 2 ? side - 2 : side + 1];
+        if (side + LookAhead < sides) {
+            const auto [a, b] = ends(side + LookAhead);
+            const VertexEdges& ahead = edgesAt(a, b);
+            const int32_t found = Find(ahead, a < b ? b : a);
+            if (found >= 0) {
+                Prefetch(&link(static_cast<size_t>(unmet(ahead.side[found]))));
+            }
+        }
+        const auto [a, b] = ends(side);
         const int32_t other = a < b ? b : a;
-        VertexEdges& held = edgesOf[static_cast<size_t>((a < b ? a : b) - lowestVertex)];
-        int32_t* edge = nullptr;
+        VertexEdges& held = edgesAt(a, b);
         int32_t* first = nullptr;
         const int32_t found = Find(held, other);
         if (found >= 0) {
-            edge = &held.edge[found];
             first = &held.side[found];
         } else if (held.count == VertexEdgeRoom) {
             const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(a < b ? a : b)) << 32) |
                                  static_cast<uint32_t>(other);
-            const auto [entry, added] = apart.try_emplace(key, Apart{nextEdge, static_cast<int32_t>(side)});
+            const auto [entry, added] = apart.try_emplace(key, static_cast<int32_t>(side));
             if (!added) {
-                edge = &entry->second.edge;
-                first = &entry->second.side;
+                first = &entry->second;
             }
         } else {
             held.higher[held.count] = other;
-            held.edge[held.count] = nextEdge;
             held.side[held.count] = static_cast<int32_t>(side);
             ++held.count;
         }
         EdgeLink& here = link(side);
-        if (edge == nullptr) {
+        if (first == nullptr) {
             map.Edges.at(nextEdge) = MapEdge{a, b};
             here.Edge = nextEdge;
             ++nextEdge;
             continue;
         }
-        here.Edge = *edge;
+        EdgeLink& firstLink = link(static_cast<size_t>(unmet(*first)));
+        here.Edge = firstLink.Edge;
         if (*first < 0) {
             onMoreSides = true;
             continue;
         }
-        const size_t firstSide = static_cast<size_t>(*first);
+        const auto met = static_cast<size_t>(*first);
         *first = -1 - *first;
         // Two sides of one triangle on one edge have no neighbour there.
         const auto t = static_cast<int32_t>(side / 3 + 1);
-        const auto u = static_cast<int32_t>(firstSide / 3 + 1);
+        const auto u = static_cast<int32_t>(met / 3 + 1);
         if (u != t) {
             here.Flag = u;
-            link(firstSide).Flag = t;
+            firstLink.Flag = t;
         }
     }
     Scratch<VertexEdges>().swap(edgesOf);
