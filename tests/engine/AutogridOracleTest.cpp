@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/MContour.h"
 #include "engine/MainWindowLink.h"
 #include "platform/DrawingSurface.h"
+#include "platform/LargeBlocks.h"
 #include "platform/UserInterface.h"
 
 namespace {
@@ -204,6 +206,27 @@ TEST(AutogridOracleTest, FastEdgeTableMatchesOnTheMeshesOfTheExamples) {
           PointSet{"clustered 400", ClusteredPoints(400, 22)}}) {
         ExpectSameEdgeTable(Triangulated(set.points, 0.1), set.name);
     }
+}
+
+// The mesh's own tables are not zeroed before use: large blocks given back before, full of other data,
+// must give the rows that fresh memory gives.
+TEST(AutogridOracleTest, RowsDoNotDependOnWhatFreedMemoryHeld) {
+    const Points points = RandomPoints(40000, 41);  // enough for the mesh's rows to take a large block
+    platform::ReleaseKeptBlocks();
+    const Triangulation fresh = Triangulated(points, 0.5);
+    std::vector<void*> blocks;
+    const size_t bytes = size_t{16} << 20;
+    for (int k = 0; k < 3; ++k) {
+        blocks.push_back(platform::AllocateZeroed(bytes));
+        std::memset(blocks.back(), 0xA5, bytes);
+    }
+    for (void* block : blocks) {
+        platform::ReleaseZeroed(block, bytes);
+    }
+    const Triangulation reused = Triangulated(points, 0.5);
+    EXPECT_EQ(reused.count, fresh.count);
+    EXPECT_TRUE(reused.vertices == fresh.vertices);
+    platform::ReleaseKeptBlocks();
 }
 
 // Triangles from a few vertices, so that edges lie on one, two or many sides, sides of one triangle share
