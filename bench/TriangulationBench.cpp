@@ -1,5 +1,6 @@
 // Autogrid and ProcessMapData over random ride-height points, as the dataset processing runs them: the
-// tables allocated from N, the mesh rows copied into the map, the edge table built.
+// tables allocated from N, the mesh rows copied into the map and the mesh's tables freed, the edge table
+// built.
 
 #include <benchmark/benchmark.h>
 
@@ -53,6 +54,8 @@ void TriangulateAndProcess(benchmark::State& state) {
         int32_t count = 4 * n;
         MAutogrid::Autogrid(n, workPoints, 0.1, count, vertices);
         MapInfo map = MapOfRows(n, count, vertices);
+        vertices.Erase();
+        workPoints.Erase();
         MContour::ProcessMapData(map);
         meshTriangles = map.NumTriangles;
         benchmark::DoNotOptimize(map.Edges.size());

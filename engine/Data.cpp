@@ -550,6 +550,9 @@ void TriangulateDataSet(DataSet& dataSet) {
         }
     }
     map.NumTriangles = kept;
+    // The mesh's tables are done with: their memory serves the edge table.
+    triangleVertices.Erase();
+    workPoints.Erase();
     map.PerimeterValues.ReDim({NumChannels, 3 * kept, MaxAutoLines, 2});
     MContour::ProcessMapData(map);
     dataSet.Modified = true;
