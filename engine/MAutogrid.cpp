@@ -551,8 +551,8 @@ class FastMesh {
         for (int32_t k = 0; k < Depth; ++k) {
             ahead[k] = k < n_ ? FinestCell(X(k + 1), Y(k + 1)) : Cell{0, 0};
         }
-        int32_t nearAhead = 0;    // for the point four ahead
-        int32_t rowAhead = 1;     // for the point three ahead
+        int32_t nearAhead = 0;               // for the point four ahead
+        int32_t rowAhead = 1;                // for the point three ahead
         int32_t walkedTo[4] = {1, 1, 1, 1};  // for the point i and the two after it, at i % 4
         const auto fetchAround = [&](const Slot& slot) {
             for (int j = 0; j < 3; ++j) {
@@ -596,8 +596,7 @@ class FastMesh {
                 __builtin_prefetch(&grids_.back().lastPoint[CellIndex(grids_.size() - 1, ahead[Depth - 1])]);
             }
             const bool scanned = (Probe.scanEvery > 0 && i % Probe.scanEvery == 0) || i == Probe.degradeAt;
-            bool star = !degraded_ && !scanned &&
-                        Gather(walkedTo[i & 3], x, y, triangleCount);
+            bool star = !degraded_ && !scanned && Gather(walkedTo[i & 3], x, y, triangleCount);
             if (star) {
                 BuildEdgeList();
                 star = IsProperStar(false);

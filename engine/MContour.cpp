@@ -226,7 +226,8 @@ void Fast(MapInfo& map, Scratch<int32_t>& vertices, int32_t lowestVertex, int32_
     const auto edgesAt = [&](int32_t a, int32_t b) -> VertexEdges& {
         return edgesOf[static_cast<size_t>((a < b ? a : b) - lowestVertex)];
     };
-    std::unordered_map<uint64_t, int32_t> apart;  // (lower, higher) to first side, for the edges that did not fit
+    // (lower, higher) to the first side, for the edges that did not fit.
+    std::unordered_map<uint64_t, int32_t> apart;
     map.Edges.ReDim(1, 3 * triangles);
     int32_t nextEdge = 1;
     bool onMoreSides = false;  // some edge lies on more than two sides

@@ -38,7 +38,8 @@ class KeptBlocks {
         const std::lock_guard<std::mutex> lock(mutex_);
         size_t best = ranges_.size();
         for (size_t k = 0; k < ranges_.size(); ++k) {
-            if (ranges_[k].length >= length && (best == ranges_.size() || ranges_[k].length < ranges_[best].length)) {
+            if (ranges_[k].length >= length &&
+                (best == ranges_.size() || ranges_[k].length < ranges_[best].length)) {
                 best = k;
             }
         }

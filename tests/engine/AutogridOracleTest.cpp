@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -82,9 +81,10 @@ std::vector<std::string> PanelChanges(const RecordingMainWindow& window) {
     return changes;
 }
 
-void ExpectSameEdgeTable(const Triangulation& mesh, const std::string& name) {
-    MapInfo fast = MapOf(mesh);
-    MapInfo literal = fast;
+// The fast and the step-by-step edge tables of a map, from the same tables on entry.
+void ExpectSameEdgeTableOf(const MapInfo& map, const std::string& name) {
+    MapInfo fast = map;
+    MapInfo literal = map;
     RecordingMainWindow fastWindow, literalWindow;
     InstallMainWindow(&fastWindow);
     MContour::ProcessMapData(fast);
@@ -95,6 +95,10 @@ void ExpectSameEdgeTable(const Triangulation& mesh, const std::string& name) {
     EXPECT_TRUE(fast.EdgeLinks == literal.EdgeLinks) << name;
     EXPECT_TRUE(fast.PerimeterOrder == literal.PerimeterOrder) << name;
     EXPECT_EQ(PanelChanges(fastWindow), PanelChanges(literalWindow)) << name;
+}
+
+void ExpectSameEdgeTable(const Triangulation& mesh, const std::string& name) {
+    ExpectSameEdgeTableOf(MapOf(mesh), name);
 }
 
 struct PointSet {
@@ -244,37 +248,17 @@ TEST(AutogridOracleTest, TrianglesOverFewVerticesGiveTheStepByStepTables) {
         std::mt19937 generator(7);
         std::uniform_int_distribution<int32_t> vertex(1, soup.vertices);
         std::uniform_int_distribution<int32_t> flag(0, 3);
-        std::vector<std::array<double, 3>> triangles;
-        for (int32_t t = 0; t < soup.triangles; ++t) {
-            triangles.push_back({double(vertex(generator)), double(vertex(generator)), double(vertex(generator))});
-        }
-        MapInfo fast;
-        fast.NumTriangles = soup.triangles;
-        fast.Triangles.ReDim(0, fast.NumTriangles, 0, 3);
-        fast.EdgeLinks.ReDim(0, fast.NumTriangles, 0, 3);
-        for (int32_t t = 1; t <= fast.NumTriangles; ++t) {
+        MapInfo map;
+        map.NumTriangles = soup.triangles;
+        map.Triangles.ReDim(0, map.NumTriangles, 0, 3);
+        map.EdgeLinks.ReDim(0, map.NumTriangles, 0, 3);
+        for (int32_t t = 1; t <= map.NumTriangles; ++t) {
             for (int s = 1; s <= 3; ++s) {
-                fast.Triangles(t, s) = triangles[static_cast<size_t>(t - 1)][static_cast<size_t>(s - 1)];
+                map.Triangles(t, s) = vertex(generator);
+                map.EdgeLinks(t, s).Flag = soup.staleFlags ? flag(generator) : 0;
             }
         }
-        if (soup.staleFlags) {
-            for (int32_t t = 1; t <= fast.NumTriangles; ++t) {
-                for (int s = 1; s <= 3; ++s) {
-                    fast.EdgeLinks(t, s).Flag = flag(generator);
-                }
-            }
-        }
-        MapInfo literal = fast;
-        RecordingMainWindow fastWindow, literalWindow;
-        InstallMainWindow(&fastWindow);
-        MContour::ProcessMapData(fast);
-        InstallMainWindow(&literalWindow);
-        MContour::LiteralProcessMapData(literal);
-        InstallMainWindow(nullptr);
-        EXPECT_TRUE(fast.Edges == literal.Edges) << soup.name;
-        EXPECT_TRUE(fast.EdgeLinks == literal.EdgeLinks) << soup.name;
-        EXPECT_TRUE(fast.PerimeterOrder == literal.PerimeterOrder) << soup.name;
-        EXPECT_EQ(PanelChanges(fastWindow), PanelChanges(literalWindow)) << soup.name;
+        ExpectSameEdgeTableOf(map, soup.name);
     }
 }
 
