@@ -663,7 +663,7 @@ class FastMesh {
         first.push_back(0);
         second.push_back(0);
         holder.push_back(0);
-        std::vector<int32_t> rowsOfTriangle(rows_, 0);
+        LargeVector<int32_t> rowsOfTriangle(rows_);
         for (int32_t k = 1; k <= triangleCount; ++k) {
             const int32_t* row = Row(k);
             if (row[1] > n_ && row[2] <= n_ && row[3] <= n_) {
