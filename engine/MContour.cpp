@@ -118,6 +118,17 @@ void Literal(MapInfo& map) {
 template <class T>
 using Scratch = platform::TableStorage<T>;
 
+// True for a whole number in the range of int32_t.
+inline bool IsWholeInt32(double value) {
+#if defined(__SSE2__)
+    // The truncation gives INT32_MIN for what is out of range or not a number, which then differs.
+    return static_cast<double>(_mm_cvttsd_si32(_mm_set_sd(value))) == value;
+#else
+    return value >= INT32_MIN && value <= INT32_MAX &&
+           static_cast<double>(static_cast<int32_t>(value)) == value;
+#endif
+}
+
 bool FitsFastPath(const MapInfo& map, Scratch<int32_t>& vertices, int32_t& lowestVertex,
                   int32_t& highestVertex) {
     const int32_t triangles = map.NumTriangles;
@@ -138,8 +149,7 @@ bool FitsFastPath(const MapInfo& map, Scratch<int32_t>& vertices, int32_t& lowes
         for (int32_t s = 1; s <= 3; ++s) {
             // Vertex numbers are whole as a rule: only others need rounding.
             double stored = map.Triangles.at(t, s);
-            if (!(stored >= INT32_MIN && stored <= INT32_MAX &&
-                  static_cast<double>(static_cast<int32_t>(stored)) == stored)) {
+            if (!IsWholeInt32(stored)) {
                 stored = std::nearbyint(stored);
                 if (!(stored >= INT32_MIN && stored <= INT32_MAX)) {
                     return false;
