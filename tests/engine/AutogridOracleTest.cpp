@@ -234,17 +234,20 @@ TEST(AutogridOracleTest, RowsDoNotDependOnWhatFreedMemoryHeld) {
 }
 
 // Triangles from a few vertices, so that edges lie on one, two or many sides, sides of one triangle share
-// an edge, a vertex has more edges than a mesh gives it, and stale flags are there before: the fast edge
-// table is still the step-by-step one.
+// an edge, a vertex has more edges than a mesh gives it, stale flags are there before, or vertex numbers
+// are stored off whole: the fast edge table is still the step-by-step one.
 TEST(AutogridOracleTest, TrianglesOverFewVerticesGiveTheStepByStepTables) {
     struct Soup {
         const char* name;
         int32_t vertices;
         int32_t triangles;
         bool staleFlags;
+        double offBy;  // vertex numbers stored this far off whole, either way
     };
-    for (const Soup& soup : {Soup{"pairs only", 40, 30, false}, Soup{"many sides an edge", 6, 40, false},
-                             Soup{"crowded vertices", 30, 300, true}, Soup{"stale flags", 12, 25, true}}) {
+    for (const Soup& soup :
+         {Soup{"pairs only", 40, 30, false, 0}, Soup{"many sides an edge", 6, 40, false, 0},
+          Soup{"crowded vertices", 30, 300, true, 0}, Soup{"stale flags", 12, 25, true, 0},
+          Soup{"vertex numbers off whole", 20, 60, false, 0.4}}) {
         std::mt19937 generator(7);
         std::uniform_int_distribution<int32_t> vertex(1, soup.vertices);
         std::uniform_int_distribution<int32_t> flag(0, 3);
@@ -254,7 +257,7 @@ TEST(AutogridOracleTest, TrianglesOverFewVerticesGiveTheStepByStepTables) {
         map.EdgeLinks.ReDim(0, map.NumTriangles, 0, 3);
         for (int32_t t = 1; t <= map.NumTriangles; ++t) {
             for (int s = 1; s <= 3; ++s) {
-                map.Triangles(t, s) = vertex(generator);
+                map.Triangles(t, s) = vertex(generator) + (flag(generator) < 2 ? soup.offBy : -soup.offBy);
                 map.EdgeLinks(t, s).Flag = soup.staleFlags ? flag(generator) : 0;
             }
         }
