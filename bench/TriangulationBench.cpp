@@ -4,8 +4,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
+#include <vector>
 
 #include "engine/GLOBALS.h"
 #include "engine/MAutogrid.h"
@@ -99,18 +101,19 @@ void ProcessMapDataOnly(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * n);
 }
 
+// The machine's speed varies from one stretch to the next: with --benchmark_repetitions the best run is
+// reported as well, beside the mean and median.
+double Best(const std::vector<double>& times) {
+    return *std::min_element(times.begin(), times.end());
+}
+
+void Sizes(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+    benchmark->ComputeStatistics("best", Best);
+}
+
 }  // namespace
 
-BENCHMARK(TriangulateAndProcess)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(AutogridOnly)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(ProcessMapDataOnly)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(TriangulateAndProcess)->Apply(Sizes);
+BENCHMARK(AutogridOnly)->Apply(Sizes);
+BENCHMARK(ProcessMapDataOnly)->Apply(Sizes);
