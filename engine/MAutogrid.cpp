@@ -480,7 +480,7 @@ namespace {
 
 // The program's path to the same rows. Besides the rows and circles of the step-by-step procedures it
 // keeps, for every triangle row, the rows across its three sides (side j lies opposite column j + 1; -1
-// where the super-triangle ends), and grids of a row near the point inserted last in each cell. The rows
+// where the super-triangle ends), and grids of the point inserted last in each cell. The rows
 // live in the mesh's own slots while the points go in and are written to the triangle table at the end.
 // A new point is located by walking from a nearby triangle to one whose circle holds it, its cavity (the
 // triangles whose circle holds it) is gathered over neighbours, and the cavity's triangles are then

@@ -171,7 +171,7 @@ bool FitsFastPath(const MapInfo& map, Scratch<int32_t>& vertices, int32_t& lowes
     return true;
 }
 
-// How many sides ahead the passes below ask for the memory they will read: the triangles' vertices are
+// How many sides ahead the edge numbering asks for the memory it will read: the triangles' vertices are
 // scattered over the point numbers, so nearly every look-up would otherwise wait for main memory.
 constexpr size_t LookAhead = 16;
 

@@ -113,12 +113,12 @@ KeptBlocks& Kept() {
 void* AllocateZeroed(size_t bytes, size_t alignment) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
     if (bytes >= OwnPagesFrom && bytes <= SIZE_MAX - 2 * LargePage) {
-        // Mapped with a large page's worth to spare, then cut to a block that starts on a large page.
         const size_t length = RoundedToLargePages(bytes);
         if (void* kept = Kept().Take(length)) {
             std::memset(kept, 0, bytes);
             return kept;
         }
+        // Mapped with a large page's worth to spare, then cut to a block that starts on a large page.
         void* mapped =
             mmap(nullptr, length + LargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (mapped == MAP_FAILED) {
