@@ -543,9 +543,9 @@ class FastMesh {
     void InsertPoints(int32_t& triangleCount) {
         // The points come in no order in the plane, so while one goes in, what the next ones need is
         // fetched, one dependent step per point: the grid cell of the point five ahead; the point found in
-        // the cell of the point four ahead; that point's row, for the point three ahead; for the point two
-        // ahead, the row its walk ends at, walked now, with the rows around it and their corners; and for
-        // the next point the rows around those.
+        // the cell of the point four ahead; that point's row, for the point three ahead; and for the point
+        // two ahead, the row its walk ends at, walked now, with the rows around it and their corners. The
+        // gathering fetches the rest of the cavity's surroundings as it finds the cavity.
         constexpr int32_t Depth = 5;
         Cell ahead[Depth];  // the cells of the points i .. i + 4, from i + 1 on once shifted
         for (int32_t k = 0; k < Depth; ++k) {
@@ -570,13 +570,6 @@ class FastMesh {
                 ahead[k] = ahead[k + 1];
             }
             if (!degraded_) {
-                if (i + 1 <= n_) {
-                    for (const int32_t around : slots_[static_cast<size_t>(walkedTo[(i + 1) & 3])].across) {
-                        if (around >= 0) {
-                            fetchAround(slots_[static_cast<size_t>(around)]);
-                        }
-                    }
-                }
                 if (i + 2 <= n_) {
                     const int32_t walked = Locate(rowAhead, X(i + 2), Y(i + 2), triangleCount);
                     walkedTo[(i + 2) & 3] = walked >= 0 ? walked : rowAhead;
@@ -940,6 +933,13 @@ class FastMesh {
                 const bool inside = InCircleOf(neighbour, x, y) >= 0;
                 neighbour.mark = tested + (inside ? 1 : 0);
                 if (inside) {
+                    // Its corners are read by the star test, and the rows around it by this search.
+                    for (int j = 0; j < 3; ++j) {
+                        __builtin_prefetch(&points_[static_cast<size_t>(neighbour.v[j])]);
+                        if (neighbour.across[j] >= 0) {
+                            __builtin_prefetch(&slots_[static_cast<size_t>(neighbour.across[j])]);
+                        }
+                    }
                     cavity_.push_back(w);
                 }
             }
