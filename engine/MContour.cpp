@@ -143,12 +143,16 @@ bool FitsFastPath(const MapInfo& map, Scratch<int32_t>& vertices, int32_t& lowes
         return false;
     }
     vertices.resize(3 * static_cast<size_t>(triangles));
+    // Vertex s of triangle t at (t - 1) x stride + s - 1 from the first triangle's vertex 1.
+    const double* const stored1 = &map.Triangles.at(1, 1);
+    const auto stride = static_cast<size_t>(map.Triangles.UpperBound(2) - map.Triangles.LowerBound(2) + 1);
     int64_t lowest = INT64_MAX;
     int64_t highest = INT64_MIN;
     for (int32_t t = 1; t <= triangles; ++t) {
+        const double* const row = stored1 + static_cast<size_t>(t - 1) * stride;
         for (int32_t s = 1; s <= 3; ++s) {
             // Vertex numbers are whole as a rule: only others need rounding.
-            double stored = map.Triangles.at(t, s);
+            double stored = row[s - 1];
             if (!IsWholeInt32(stored)) {
                 stored = std::nearbyint(stored);
                 if (!(stored >= INT32_MIN && stored <= INT32_MAX)) {
@@ -171,9 +175,9 @@ bool FitsFastPath(const MapInfo& map, Scratch<int32_t>& vertices, int32_t& lowes
     return true;
 }
 
-// How many sides ahead the edge numbering asks for the memory it will read: the triangles' vertices are
-// scattered over the point numbers, so nearly every look-up would otherwise wait for main memory.
-constexpr size_t LookAhead = 16;
+// How many triangles ahead the edge numbering asks for the memory it will read: the triangles' vertices
+// are scattered over the point numbers, so nearly every look-up would otherwise wait for main memory.
+constexpr size_t LookAhead = 5;
 
 template <class T>
 inline void Prefetch(const T* address) {
@@ -220,15 +224,12 @@ inline int32_t Find(const VertexEdges& edges, int32_t other) {
 // second pass that finds the two highest distinct triangles on every edge.
 void Fast(MapInfo& map, Scratch<int32_t>& vertices, int32_t lowestVertex, int32_t highestVertex) {
     const int32_t triangles = map.NumTriangles;
-    const size_t sides = 3 * static_cast<size_t>(triangles);
-    const auto ends = [&](size_t side) {
-        const int32_t a = vertices[side];
-        const int32_t b = vertices[side % 3 == 2 ? side - 2 : side + 1];
-        return std::pair<int32_t, int32_t>(a, b);
-    };
-    const auto link = [&](size_t side) -> EdgeLink& {
-        return map.EdgeLinks.at(static_cast<int32_t>(side / 3) + 1, static_cast<int32_t>(side % 3) + 1);
-    };
+    const size_t triangleCount = static_cast<size_t>(triangles);
+    const size_t sides = 3 * triangleCount;
+    // Side s of triangle t at (t - 1) x stride + s - 1 from the first triangle's side 1.
+    EdgeLink* const links = &map.EdgeLinks.at(1, 1);
+    const auto stride = static_cast<size_t>(map.EdgeLinks.UpperBound(2) - map.EdgeLinks.LowerBound(2) + 1);
+    const auto link = [&](size_t side) -> EdgeLink& { return links[side / 3 * stride + side % 3]; };
     const auto unmet = [](int32_t side) { return side < 0 ? -1 - side : side; };
 
     const size_t vertexSpan = static_cast<size_t>(highestVertex - lowestVertex) + 1;
@@ -239,62 +240,75 @@ void Fast(MapInfo& map, Scratch<int32_t>& vertices, int32_t lowestVertex, int32_
     // (lower, higher) to the first side, for the edges that did not fit.
     std::unordered_map<uint64_t, int32_t> apart;
     map.Edges.ReDim(1, 3 * triangles);
-    int32_t nextEdge = 1;
+    MapEdge* const edges = &map.Edges.at(1);
+    int32_t edgeCount = 0;
     bool onMoreSides = false;  // some edge lies on more than two sides
-    for (size_t side = 0; side < sides; ++side) {
-        // The vertex's line two steps ahead; one step ahead, the link of the first side of an edge there.
-        if (side + 2 * LookAhead < sides) {
-            const auto [a, b] = ends(side + 2 * LookAhead);
-            Prefetch(&edgesAt(a, b));
+    for (size_t k = 0; k < triangleCount; ++k) {
+        // The vertices' lines two steps ahead; one step ahead, the links of the first sides of edges there.
+        if (k + 2 * LookAhead < triangleCount) {
+            const int32_t* v = &vertices[3 * (k + 2 * LookAhead)];
+            Prefetch(&edgesAt(v[0], v[1]));
+            Prefetch(&edgesAt(v[1], v[2]));
+            Prefetch(&edgesAt(v[2], v[0]));
         }
-        if (side + LookAhead < sides) {
-            const auto [a, b] = ends(side + LookAhead);
-            const VertexEdges& ahead = edgesAt(a, b);
-            const int32_t found = Find(ahead, a < b ? b : a);
+        if (k + LookAhead < triangleCount) {
+            const int32_t* v = &vertices[3 * (k + LookAhead)];
+            for (int s = 0; s < 3; ++s) {
+                const int32_t a = v[s];
+                const int32_t b = v[s == 2 ? 0 : s + 1];
+                const VertexEdges& ahead = edgesAt(a, b);
+                const int32_t found = Find(ahead, a < b ? b : a);
+                if (found >= 0) {
+                    Prefetch(&link(static_cast<size_t>(unmet(ahead.side[found]))));
+                }
+            }
+        }
+        const int32_t* v = &vertices[3 * k];
+        EdgeLink* const row = links + k * stride;
+        const auto t = static_cast<int32_t>(k + 1);
+        for (int s = 0; s < 3; ++s) {
+            const int32_t a = v[s];
+            const int32_t b = v[s == 2 ? 0 : s + 1];
+            const size_t side = 3 * k + static_cast<size_t>(s);
+            const int32_t other = a < b ? b : a;
+            VertexEdges& held = edgesAt(a, b);
+            int32_t* first = nullptr;
+            const int32_t found = Find(held, other);
             if (found >= 0) {
-                Prefetch(&link(static_cast<size_t>(unmet(ahead.side[found]))));
+                first = &held.side[found];
+            } else if (held.count == VertexEdgeRoom) {
+                const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(a < b ? a : b)) << 32) |
+                                     static_cast<uint32_t>(other);
+                const auto [entry, added] = apart.try_emplace(key, static_cast<int32_t>(side));
+                if (!added) {
+                    first = &entry->second;
+                }
+            } else {
+                held.higher[held.count] = other;
+                held.side[held.count] = static_cast<int32_t>(side);
+                ++held.count;
             }
-        }
-        const auto [a, b] = ends(side);
-        const int32_t other = a < b ? b : a;
-        VertexEdges& held = edgesAt(a, b);
-        int32_t* first = nullptr;
-        const int32_t found = Find(held, other);
-        if (found >= 0) {
-            first = &held.side[found];
-        } else if (held.count == VertexEdgeRoom) {
-            const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(a < b ? a : b)) << 32) |
-                                 static_cast<uint32_t>(other);
-            const auto [entry, added] = apart.try_emplace(key, static_cast<int32_t>(side));
-            if (!added) {
-                first = &entry->second;
+            EdgeLink& here = row[s];
+            if (first == nullptr) {
+                edges[edgeCount] = MapEdge{a, b};
+                ++edgeCount;
+                here.Edge = edgeCount;
+                continue;
             }
-        } else {
-            held.higher[held.count] = other;
-            held.side[held.count] = static_cast<int32_t>(side);
-            ++held.count;
-        }
-        EdgeLink& here = link(side);
-        if (first == nullptr) {
-            map.Edges.at(nextEdge) = MapEdge{a, b};
-            here.Edge = nextEdge;
-            ++nextEdge;
-            continue;
-        }
-        EdgeLink& firstLink = link(static_cast<size_t>(unmet(*first)));
-        here.Edge = firstLink.Edge;
-        if (*first < 0) {
-            onMoreSides = true;
-            continue;
-        }
-        const auto met = static_cast<size_t>(*first);
-        *first = -1 - *first;
-        // Two sides of one triangle on one edge have no neighbour there.
-        const auto t = static_cast<int32_t>(side / 3 + 1);
-        const auto u = static_cast<int32_t>(met / 3 + 1);
-        if (u != t) {
-            here.Flag = u;
-            firstLink.Flag = t;
+            EdgeLink& firstLink = link(static_cast<size_t>(unmet(*first)));
+            here.Edge = firstLink.Edge;
+            if (*first < 0) {
+                onMoreSides = true;
+                continue;
+            }
+            const auto met = static_cast<size_t>(*first);
+            *first = -1 - *first;
+            // Two sides of one triangle on one edge have no neighbour there.
+            const auto u = static_cast<int32_t>(met / 3 + 1);
+            if (u != t) {
+                here.Flag = u;
+                firstLink.Flag = t;
+            }
         }
     }
     Scratch<VertexEdges>().swap(edgesOf);
@@ -305,7 +319,7 @@ void Fast(MapInfo& map, Scratch<int32_t>& vertices, int32_t lowestVertex, int32_
             int32_t highest;      // the highest triangle on the edge
             int32_t nextHighest;  // the next highest, 0 while none
         };
-        Scratch<EdgeTriangles> onEdge(static_cast<size_t>(nextEdge));
+        Scratch<EdgeTriangles> onEdge(static_cast<size_t>(edgeCount) + 1);
         for (size_t side = 0; side < sides; ++side) {
             EdgeTriangles& on = onEdge[static_cast<size_t>(link(side).Edge)];
             const auto t = static_cast<int32_t>(side / 3 + 1);
@@ -348,12 +362,13 @@ void Fast(MapInfo& map, Scratch<int32_t>& vertices, int32_t lowestVertex, int32_
     map.PerimeterOrder.ReDim(0, 3 * triangles);
     showSteps(10, [&](int64_t t) { return SecondPassPercent(t, triangles); });
     // The perimeter in the order of the sides: the sides on no other triangle.
+    int32_t* const perimeter = &map.PerimeterOrder.at(0);
     int32_t position = 0;
-    for (int32_t t = 1; t <= triangles; ++t) {
-        for (int32_t s = 1; s <= 3; ++s) {
-            const EdgeLink& here = map.EdgeLinks.at(t, s);
-            if (here.Flag == 0) {
-                map.PerimeterOrder.at(++position) = here.Edge;
+    for (size_t k = 0; k < triangleCount; ++k) {
+        const EdgeLink* const row = links + k * stride;
+        for (int s = 0; s < 3; ++s) {
+            if (row[s].Flag == 0) {
+                perimeter[++position] = row[s].Edge;
             }
         }
     }

@@ -242,19 +242,26 @@ TEST(AutogridOracleTest, TrianglesOverFewVerticesGiveTheStepByStepTables) {
         int32_t vertices;
         int32_t triangles;
         bool staleFlags;
-        double offBy;  // vertex numbers stored this far off whole, either way
+        double offBy;      // vertex numbers stored this far off whole, either way
+        bool otherBounds;  // tables with more rows than triangles, and columns from 1 or on to 5
     };
     for (const Soup& soup :
-         {Soup{"pairs only", 40, 30, false, 0}, Soup{"many sides an edge", 6, 40, false, 0},
-          Soup{"crowded vertices", 30, 300, true, 0}, Soup{"stale flags", 12, 25, true, 0},
-          Soup{"vertex numbers off whole", 20, 60, false, 0.4}}) {
+         {Soup{"pairs only", 40, 30, false, 0, false}, Soup{"many sides an edge", 6, 40, false, 0, false},
+          Soup{"crowded vertices", 30, 300, true, 0, false}, Soup{"stale flags", 12, 25, true, 0, false},
+          Soup{"vertex numbers off whole", 20, 60, false, 0.4, false},
+          Soup{"tables of other bounds", 30, 80, true, 0, true}}) {
         std::mt19937 generator(7);
         std::uniform_int_distribution<int32_t> vertex(1, soup.vertices);
         std::uniform_int_distribution<int32_t> flag(0, 3);
         MapInfo map;
         map.NumTriangles = soup.triangles;
-        map.Triangles.ReDim(0, map.NumTriangles, 0, 3);
-        map.EdgeLinks.ReDim(0, map.NumTriangles, 0, 3);
+        if (soup.otherBounds) {
+            map.Triangles.ReDim(0, map.NumTriangles + 2, 1, 5);
+            map.EdgeLinks.ReDim(0, map.NumTriangles + 1, 1, 3);
+        } else {
+            map.Triangles.ReDim(0, map.NumTriangles, 0, 3);
+            map.EdgeLinks.ReDim(0, map.NumTriangles, 0, 3);
+        }
         for (int32_t t = 1; t <= map.NumTriangles; ++t) {
             for (int s = 1; s <= 3; ++s) {
                 map.Triangles(t, s) = vertex(generator) + (flag(generator) < 2 ? soup.offBy : -soup.offBy);
