@@ -536,12 +536,13 @@ void TriangulateDataSet(DataSet& dataSet) {
     // super-triangle and trimmed rows (-1) are dropped, and so are rows a failed step left at 0, which
     // would put triangles on the unused point 0 into the mesh.
     const auto isPoint = [points](int32_t vertex) { return vertex >= 1 && vertex <= points; };
-    // Map.Triangles was allocated to triangleCount rows just above, and kept never passes row.
+    // Map.Triangles was allocated to triangleCount rows just above, and kept never passes row; the clamp
+    // keeps row within the mesh's table.
     int32_t kept = 0;
     for (int32_t row = 1; row <= triangleCount; ++row) {
-        const int32_t a = triangleVertices(row, 1);
-        const int32_t b = triangleVertices(row, 2);
-        const int32_t c = triangleVertices(row, 3);
+        const int32_t a = triangleVertices.at(row, 1);
+        const int32_t b = triangleVertices.at(row, 2);
+        const int32_t c = triangleVertices.at(row, 3);
         if (isPoint(a) && isPoint(b) && isPoint(c)) {
             ++kept;
             map.Triangles.at(kept, 1) = a;
