@@ -145,7 +145,7 @@ bool FitsFastPath(const MapInfo& map, Scratch<int32_t>& vertices, int32_t& lowes
     vertices.resize(3 * static_cast<size_t>(triangles));
     // Vertex s of triangle t at (t - 1) x stride + s - 1 from the first triangle's vertex 1.
     const double* const stored1 = &map.Triangles.at(1, 1);
-    const auto stride = static_cast<size_t>(map.Triangles.UpperBound(2) - map.Triangles.LowerBound(2) + 1);
+    const size_t stride = map.Triangles.RowStride();
     int64_t lowest = INT64_MAX;
     int64_t highest = INT64_MIN;
     for (int32_t t = 1; t <= triangles; ++t) {
@@ -228,7 +228,7 @@ void Fast(MapInfo& map, Scratch<int32_t>& vertices, int32_t lowestVertex, int32_
     const size_t sides = 3 * triangleCount;
     // Side s of triangle t at (t - 1) x stride + s - 1 from the first triangle's side 1.
     EdgeLink* const links = &map.EdgeLinks.at(1, 1);
-    const auto stride = static_cast<size_t>(map.EdgeLinks.UpperBound(2) - map.EdgeLinks.LowerBound(2) + 1);
+    const size_t stride = map.EdgeLinks.RowStride();
     const auto link = [&](size_t side) -> EdgeLink& { return links[side / 3 * stride + side % 3]; };
     const auto unmet = [](int32_t side) { return side < 0 ? -1 - side : side; };
 

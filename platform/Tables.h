@@ -177,6 +177,8 @@ class Table2 {
     int LowerBound(int dimension) const { return lower_[Dimension(dimension)]; }
     int UpperBound(int dimension) const { return upper_[Dimension(dimension)]; }
     size_t size() const { return data_.size(); }
+    // Elements from (i, j) to (i + 1, j): a pass over many rows can step by this from one row's address.
+    size_t RowStride() const { return static_cast<size_t>(upper_[1] - lower_[1] + 1); }
 
     T& operator()(int i, int j) { return data_[Offset(i, j)]; }
     const T& operator()(int i, int j) const { return data_[Offset(i, j)]; }
@@ -193,8 +195,7 @@ class Table2 {
         return static_cast<size_t>(dimension - 1);
     }
     size_t UncheckedOffset(int i, int j) const {
-        const size_t columns = static_cast<size_t>(upper_[1] - lower_[1] + 1);
-        return static_cast<size_t>(i - lower_[0]) * columns + static_cast<size_t>(j - lower_[1]);
+        return static_cast<size_t>(i - lower_[0]) * RowStride() + static_cast<size_t>(j - lower_[1]);
     }
     size_t Offset(int i, int j) const {
         if (i < lower_[0] || i > upper_[0] || j < lower_[1] || j > upper_[1]) {
