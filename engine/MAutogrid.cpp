@@ -554,14 +554,6 @@ class FastMesh {
         int32_t nearAhead = 0;               // for the point four ahead
         int32_t rowAhead = 1;                // for the point three ahead
         int32_t walkedTo[4] = {1, 1, 1, 1};  // for the point i and the two after it, at i % 4
-        const auto fetchAround = [&](const Slot& slot) {
-            for (int j = 0; j < 3; ++j) {
-                if (slot.across[j] >= 0) {
-                    __builtin_prefetch(&slots_[static_cast<size_t>(slot.across[j])]);
-                }
-                __builtin_prefetch(&points_[static_cast<size_t>(slot.v[j])]);
-            }
-        };
         for (int32_t i = 1; i <= n_; ++i) {
             const double x = X(i);
             const double y = Y(i);
@@ -573,7 +565,7 @@ class FastMesh {
                 if (i + 2 <= n_) {
                     const int32_t walked = Locate(rowAhead, X(i + 2), Y(i + 2), triangleCount);
                     walkedTo[(i + 2) & 3] = walked >= 0 ? walked : rowAhead;
-                    fetchAround(slots_[static_cast<size_t>(walkedTo[(i + 2) & 3])]);
+                    FetchAround(slots_[static_cast<size_t>(walkedTo[(i + 2) & 3])]);
                 }
                 if (i + 3 <= n_) {
                     rowAhead = points_[static_cast<size_t>(nearAhead)].row;
@@ -908,6 +900,16 @@ class FastMesh {
         return -1;
     }
 
+    // Asks for the rows across the row's sides and for its corners, which are read soon.
+    void FetchAround(const Slot& slot) const {
+        for (int j = 0; j < 3; ++j) {
+            if (slot.across[j] >= 0) {
+                __builtin_prefetch(&slots_[static_cast<size_t>(slot.across[j])]);
+            }
+            __builtin_prefetch(&points_[static_cast<size_t>(slot.v[j])]);
+        }
+    }
+
     // The cavity by a search over neighbours from a row whose circle holds the point, in ascending rows.
     bool Gather(int32_t startRow, double x, double y, int32_t triangleCount) {
         const int32_t start = Locate(startRow, x, y, triangleCount);
@@ -934,12 +936,7 @@ class FastMesh {
                 neighbour.mark = tested + (inside ? 1 : 0);
                 if (inside) {
                     // Its corners are read by the star test, and the rows around it by this search.
-                    for (int j = 0; j < 3; ++j) {
-                        __builtin_prefetch(&points_[static_cast<size_t>(neighbour.v[j])]);
-                        if (neighbour.across[j] >= 0) {
-                            __builtin_prefetch(&slots_[static_cast<size_t>(neighbour.across[j])]);
-                        }
-                    }
+                    FetchAround(neighbour);
                     cavity_.push_back(w);
                 }
             }
