@@ -1,6 +1,6 @@
-// Autogrid and ProcessMapData over random ride-height points, as the dataset processing runs them: the
-// tables allocated from N, the mesh rows copied into the map and the mesh's tables freed, the edge table
-// built.
+// Autogrid and ProcessMapData over random ride-height points, as the dataset processing runs them
+// (Data::MeshMap): the tables allocated from N, the mesh rows copied into the map with the flags the mesh's
+// neighbours give, the mesh's tables freed, the edges numbered.
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "engine/Data.h"
 #include "engine/GLOBALS.h"
 #include "engine/MAutogrid.h"
 #include "engine/MContour.h"
@@ -27,8 +28,7 @@ struct RandomPoints {
     Table2<double> points;
 };
 
-// The map as the dataset processing makes it from Autogrid's rows: the mesh rows copied in, the edge links
-// allocated empty.
+// The map as a map without its mesh comes: Autogrid's rows copied in, the edge links allocated empty.
 MapInfo MapOfRows(int32_t n, int32_t count, const Table2<int32_t>& vertices) {
     MapInfo map;
     map.Triangles.ReDim(0, count, 0, 3);
@@ -52,13 +52,8 @@ void TriangulateAndProcess(benchmark::State& state) {
     int32_t meshTriangles = 0;
     for (auto _ : state) {
         Table2<double> workPoints = random.points;
-        Table2<int32_t> vertices(0, 4 * n, 0, 3);
-        int32_t count = 4 * n;
-        MAutogrid::Autogrid(n, workPoints, 0.1, count, vertices);
-        MapInfo map = MapOfRows(n, count, vertices);
-        vertices.Erase();
-        workPoints.Erase();
-        MContour::ProcessMapData(map);
+        MapInfo map;
+        Data::MeshMap(n, workPoints, 0.1, map);
         meshTriangles = map.NumTriangles;
         benchmark::DoNotOptimize(map.Edges.size());
     }
@@ -66,7 +61,8 @@ void TriangulateAndProcess(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * n);
 }
 
-// The two steps apart, to tell where the time goes.
+// The triangulation alone, to tell where the time goes; and the edge table of a map that comes without its
+// mesh, searched for from the vertices.
 void AutogridOnly(benchmark::State& state) {
     const auto n = static_cast<int32_t>(state.range(0));
     const RandomPoints random(n);

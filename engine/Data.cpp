@@ -505,6 +505,85 @@ void ProcessDataSet(bool fromPercent, DataSet& dataSet) {
     MainWindow().ResetMenus();
 }
 
+void MeshMap(int32_t points, Table2<double>& workPoints, double triangulationFactor, MapInfo& map) {
+    // Triangle rows (4N) and perimeter positions (3 per triangle row) must stay countable.
+    if (points > INT32_MAX / 12) {
+        platform::Raise(platform::ErrorNumber::Overflow);
+    }
+    const int32_t rows = 4 * points;
+    Table2<int32_t> triangleVertices(0, rows, 0, 3);
+    int32_t triangleCount = rows;
+    MAutogrid::RowNeighbours acrossRows;
+    MAutogrid::Autogrid(points, workPoints, triangulationFactor, triangleCount, triangleVertices, acrossRows);
+    // A failed step of the triangulation can report more rows than it filled.
+    triangleCount = std::clamp(triangleCount, 0, rows);
+    const bool neighboursKnown = acrossRows.size() == 3 * (static_cast<size_t>(triangleCount) + 1);
+
+    map.Triangles.ReDim(0, triangleCount, 0, 3);
+    map.EdgeLinks.ReDim(0, triangleCount, 0, 3);
+    // Only rows whose three vertices are points of the dataset are mesh triangles: rows touching the
+    // super-triangle and trimmed rows (-1) are dropped, and so are rows a failed step left at 0, which
+    // would put triangles on the unused point 0 into the mesh.
+    const auto isPoint = [points](int32_t vertex) { return vertex >= 1 && vertex <= points; };
+    // Each row's triangle number in the map, 0 for a row dropped; only while the neighbours are known.
+    platform::TableStorage<int32_t> triangleOf(neighboursKnown ? static_cast<size_t>(triangleCount) + 1 : 0);
+    // Map.Triangles was allocated to triangleCount rows just above, and kept never passes row; the clamp
+    // keeps row within the mesh's table.
+    int32_t kept = 0;
+    for (int32_t row = 1; row <= triangleCount; ++row) {
+        const int32_t a = triangleVertices.at(row, 1);
+        const int32_t b = triangleVertices.at(row, 2);
+        const int32_t c = triangleVertices.at(row, 3);
+        if (isPoint(a) && isPoint(b) && isPoint(c)) {
+            ++kept;
+            map.Triangles.at(kept, 1) = a;
+            map.Triangles.at(kept, 2) = b;
+            map.Triangles.at(kept, 3) = c;
+            if (neighboursKnown) {
+                triangleOf[static_cast<size_t>(row)] = kept;
+            }
+        }
+    }
+    map.NumTriangles = kept;
+    // The flags: the map triangle across each side. Side s joins columns s and s + 1 (3 and 1), and lies
+    // opposite the third; the rows across are scattered, so their numbers are asked for a few rows ahead.
+    if (neighboursKnown) {
+        constexpr int32_t Ahead = 32;
+        const int32_t* const across = acrossRows.data();
+        const auto triangleAcross = [&](int32_t row) {
+            return row >= 1 && row <= triangleCount ? triangleOf[static_cast<size_t>(row)] : 0;
+        };
+        for (int32_t row = 1; row <= triangleCount; ++row) {
+            if (row + Ahead <= triangleCount) {
+                for (int c = 0; c < 3; ++c) {
+                    const int32_t ahead = across[3 * static_cast<size_t>(row + Ahead) + static_cast<size_t>(c)];
+                    if (ahead >= 1 && ahead <= triangleCount) {
+                        __builtin_prefetch(&triangleOf[static_cast<size_t>(ahead)]);
+                    }
+                }
+            }
+            const int32_t t = triangleOf[static_cast<size_t>(row)];
+            if (t == 0) {
+                continue;
+            }
+            const int32_t* const sides = across + 3 * static_cast<size_t>(row);
+            map.EdgeLinks.at(t, 1).Flag = triangleAcross(sides[2]);
+            map.EdgeLinks.at(t, 2).Flag = triangleAcross(sides[0]);
+            map.EdgeLinks.at(t, 3).Flag = triangleAcross(sides[1]);
+        }
+    }
+    // The mesh's tables are done with: their memory serves the edge table.
+    triangleVertices.Erase();
+    workPoints.Erase();
+    platform::TableStorage<int32_t>().swap(triangleOf);
+    MAutogrid::RowNeighbours().swap(acrossRows);
+    if (neighboursKnown) {
+        MContour::ProcessMapDataWithNeighbours(map);
+    } else {
+        MContour::ProcessMapData(map);
+    }
+}
+
 void TriangulateDataSet(DataSet& dataSet) {
     const int32_t points = dataSet.Source.NumPoints;
     // Triangle rows (4N) and perimeter positions (3 per triangle row) must stay countable.
@@ -522,40 +601,8 @@ void TriangulateDataSet(DataSet& dataSet) {
         workPoints(i, 1) = frh;
         workPoints(i, 2) = rrh;
     }
-    const int32_t rows = 4 * points;
-    Table2<int32_t> triangleVertices(0, rows, 0, 3);
-    int32_t triangleCount = rows;
-    MAutogrid::Autogrid(points, workPoints, dataSet.Source.TriangulationFactor, triangleCount,
-                        triangleVertices);
-    // A failed step of the triangulation can report more rows than it filled.
-    triangleCount = std::clamp(triangleCount, 0, rows);
-
-    map.Triangles.ReDim(0, triangleCount, 0, 3);
-    map.EdgeLinks.ReDim(0, triangleCount, 0, 3);
-    // Only rows whose three vertices are points of the dataset are mesh triangles: rows touching the
-    // super-triangle and trimmed rows (-1) are dropped, and so are rows a failed step left at 0, which
-    // would put triangles on the unused point 0 into the mesh.
-    const auto isPoint = [points](int32_t vertex) { return vertex >= 1 && vertex <= points; };
-    // Map.Triangles was allocated to triangleCount rows just above, and kept never passes row; the clamp
-    // keeps row within the mesh's table.
-    int32_t kept = 0;
-    for (int32_t row = 1; row <= triangleCount; ++row) {
-        const int32_t a = triangleVertices.at(row, 1);
-        const int32_t b = triangleVertices.at(row, 2);
-        const int32_t c = triangleVertices.at(row, 3);
-        if (isPoint(a) && isPoint(b) && isPoint(c)) {
-            ++kept;
-            map.Triangles.at(kept, 1) = a;
-            map.Triangles.at(kept, 2) = b;
-            map.Triangles.at(kept, 3) = c;
-        }
-    }
-    map.NumTriangles = kept;
-    // The mesh's tables are done with: their memory serves the edge table.
-    triangleVertices.Erase();
-    workPoints.Erase();
-    map.PerimeterValues.ReDim({NumChannels, 3 * kept, MaxAutoLines, 2});
-    MContour::ProcessMapData(map);
+    MeshMap(points, workPoints, dataSet.Source.TriangulationFactor, map);
+    map.PerimeterValues.ReDim({NumChannels, 3 * map.NumTriangles, MaxAutoLines, 2});
     dataSet.Modified = true;
 }
 

@@ -41,6 +41,10 @@ void ProcessDataSet(bool fromPercent, DataSet& dataSet);
 // Map anew from Values rows 8 and 9: points, the trimmed triangulation's triangles, edge table and
 // perimeter, PerimeterValues cleared. Sets Modified.
 void TriangulateDataSet(DataSet& dataSet);
+// The mesh of points 1..N of workPoints, the table Autogrid takes (0 To N + 3, 0 To 2), as the map's
+// triangles with their edge table: Autogrid's mesh triangles in row order, then ProcessMapData. The mesh's
+// tables, workPoints among them, are freed before the edge table is built. The map's points are the caller's.
+void MeshMap(int32_t points, Table2<double>& workPoints, double triangulationFactor, MapInfo& map);
 // Isolines cleared, usable contour values ensured, segments and perimeter crossings anew on the standing
 // mesh. Sets Modified.
 void ContourDataSet(DataSet& dataSet);

@@ -516,8 +516,9 @@ class FastMesh {
         }
     }
 
-    // True when every point went in and the neighbour table still describes the mesh.
-    bool Insert(int32_t& triangleCount) {
+    // True when every point went in and the neighbour table still describes the mesh; the table then goes
+    // to neighbours, when asked for.
+    bool Insert(int32_t& triangleCount, RowNeighbours* neighbours) {
         Slot& super = slots_[1];
         super.v[0] = n_ + 1;
         super.v[1] = n_ + 2;
@@ -533,10 +534,10 @@ class FastMesh {
         try {
             InsertPoints(triangleCount);
         } catch (...) {
-            WriteRows(0);
+            WriteRows(0, nullptr);
             throw;
         }
-        WriteRows(triangleCount);
+        WriteRows(triangleCount, degraded_ ? nullptr : neighbours);
         return !degraded_;
     }
 
@@ -614,8 +615,15 @@ class FastMesh {
 
     // The rows the insertion wrote, into the triangle table, and the orientation pass over rows
     // 1..orientedRows: real triangles end anticlockwise. Written there as they change, each would cost a
-    // fetch of one more line of scattered memory per new triangle.
-    void WriteRows(int32_t orientedRows) {
+    // fetch of one more line of scattered memory per new triangle. The rows across their sides go to
+    // neighbours when given, rows 0..orientedRows.
+    void WriteRows(int32_t orientedRows, RowNeighbours* neighbours) {
+        int32_t* across = nullptr;
+        if (neighbours != nullptr) {
+            AllocateFresh(*neighbours, 3 * (static_cast<size_t>(orientedRows) + 1));
+            across = neighbours->data();
+            std::fill(across, across + 3, -1);
+        }
         for (size_t k = 0; k < slots_.size(); ++k) {
             Slot& slot = slots_[k];
             if (slot.v[0] == 0) {
@@ -628,6 +636,9 @@ class FastMesh {
             if (k >= 1 && k <= static_cast<size_t>(orientedRows) && slot.v[0] <= n_ && slot.turn < 0) {
                 std::swap(row[2], row[3]);
                 std::swap(slot.across[1], slot.across[2]);
+            }
+            if (across != nullptr && k <= static_cast<size_t>(orientedRows)) {
+                std::copy(slot.across, slot.across + 3, across + 3 * k);
             }
         }
     }
@@ -1233,6 +1244,13 @@ bool FitsFastPath(int32_t n, const Table2<double>& workPoints, const Table2<int3
 
 void Autogrid(int32_t PointCount, Table2<double>& WorkPoints, double TriangulationFactor,
               int32_t& TriangleCount, Table2<int32_t>& TriangleVertices) {
+    RowNeighbours unused;
+    Autogrid(PointCount, WorkPoints, TriangulationFactor, TriangleCount, TriangleVertices, unused);
+}
+
+void Autogrid(int32_t PointCount, Table2<double>& WorkPoints, double TriangulationFactor,
+              int32_t& TriangleCount, Table2<int32_t>& TriangleVertices, RowNeighbours& Neighbours) {
+    RowNeighbours().swap(Neighbours);
     const int32_t rowsOnEntry = TriangleCount;
     if (rowsOnEntry < -1) {
         platform::Raise(platform::ErrorNumber::SubscriptOutOfRange);
@@ -1250,7 +1268,10 @@ void Autogrid(int32_t PointCount, Table2<double>& WorkPoints, double Triangulati
 
     FastMesh mesh(PointCount, WorkPoints, TriangleVertices);
     bool described = false;
-    Guarded("NaturalNeighbourSort", [&] { described = mesh.Insert(TriangleCount); });
+    Guarded("NaturalNeighbourSort", [&] { described = mesh.Insert(TriangleCount, &Neighbours); });
+    if (!described) {
+        RowNeighbours().swap(Neighbours);
+    }
     if (described) {
         mesh.Trim(TriangulationFactor, TriangleCount, HullEdgeRows(PointCount, TriangleCount), WorkPoints);
     } else {

@@ -35,6 +35,13 @@ extern float DrawScale;
 void Autogrid(int32_t PointCount, Table2<double>& WorkPoints, double TriangulationFactor,
               int32_t& TriangleCount, Table2<int32_t>& TriangleVertices);
 
+// The rows across every row's sides, as the rows stand on return: row r's side opposite column c (1..3) at
+// 3 r + c - 1, -1 where the super-triangle ends, rows 0..TriangleCount. The mesh insertion keeps them as it
+// goes; they are given only when it could vouch for them to the end, and are left empty otherwise.
+using RowNeighbours = platform::TableStorage<int32_t>;
+void Autogrid(int32_t PointCount, Table2<double>& WorkPoints, double TriangulationFactor,
+              int32_t& TriangleCount, Table2<int32_t>& TriangleVertices, RowNeighbours& Neighbours);
+
 // The same steps, each by its step-by-step procedure.
 void LiteralAutogrid(int32_t PointCount, Table2<double>& WorkPoints, double TriangulationFactor,
                      int32_t& TriangleCount, Table2<int32_t>& TriangleVertices);

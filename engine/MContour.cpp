@@ -129,8 +129,8 @@ inline bool IsWholeInt32(double value) {
 #endif
 }
 
-bool FitsFastPath(const MapInfo& map, Scratch<int32_t>& vertices, int32_t& lowestVertex,
-                  int32_t& highestVertex) {
+// A triangle count the side numbers hold, and triangle tables with its rows and columns 1..3.
+bool HasFastLayout(const MapInfo& map) {
     const int32_t triangles = map.NumTriangles;
     if (triangles < 1 || triangles > INT32_MAX / 3) {
         return false;
@@ -139,7 +139,13 @@ bool FitsFastPath(const MapInfo& map, Scratch<int32_t>& vertices, int32_t& lowes
         return table.IsAllocated() && table.LowerBound(1) == 0 && table.UpperBound(1) >= triangles &&
                table.LowerBound(2) <= 1 && table.UpperBound(2) >= 3;
     };
-    if (!fits(map.Triangles) || !fits(map.EdgeLinks)) {
+    return fits(map.Triangles) && fits(map.EdgeLinks);
+}
+
+bool FitsFastPath(const MapInfo& map, Scratch<int32_t>& vertices, int32_t& lowestVertex,
+                  int32_t& highestVertex) {
+    const int32_t triangles = map.NumTriangles;
+    if (!HasFastLayout(map)) {
         return false;
     }
     vertices.resize(3 * static_cast<size_t>(triangles));
@@ -215,6 +221,48 @@ inline int32_t Find(const VertexEdges& edges, int32_t other) {
     }
     return -1;
 #endif
+}
+
+// The progress texts of both passes, in their order, and the perimeter in the order of the sides: the sides
+// on no other triangle.
+void OrderPerimeter(MapInfo& map) {
+    const int32_t triangles = map.NumTriangles;
+    const size_t triangleCount = static_cast<size_t>(triangles);
+    const EdgeLink* const links = &map.EdgeLinks.at(1, 1);
+    const size_t stride = map.EdgeLinks.RowStride();
+    Progress progress;
+    int64_t shownPercent = -1;
+    const auto showPercent = [&](int64_t percent) {
+        if (percent != shownPercent) {
+            progress.Show(ProgressText(percent));
+            shownPercent = percent;
+        }
+    };
+    // The texts the passes show triangle by triangle, in the same order: the percentages step up with
+    // t * scale / triangles, so each step's first triangle is found without a division per triangle.
+    const auto showSteps = [&](int64_t scale, const auto& percentOf) {
+        const int64_t count = triangles;
+        for (int64_t step = 1 * scale / count; step <= scale; ++step) {
+            const int64_t first = std::max<int64_t>(1, (step * count + scale - 1) / scale);
+            if (first <= count && first * scale / count == step) {
+                showPercent(percentOf(first));
+            }
+        }
+    };
+    showSteps(50, [&](int64_t t) { return FirstPassPercent(t, triangles); });
+    map.PerimeterOrder.ReDim(0, 3 * triangles);
+    showSteps(10, [&](int64_t t) { return SecondPassPercent(t, triangles); });
+    int32_t* const perimeter = &map.PerimeterOrder.at(0);
+    int32_t position = 0;
+    for (size_t k = 0; k < triangleCount; ++k) {
+        const EdgeLink* const row = links + k * stride;
+        for (int s = 0; s < 3; ++s) {
+            if (row[s].Flag == 0) {
+                perimeter[++position] = row[s].Edge;
+            }
+        }
+    }
+    progress.Show("");
 }
 
 // Every side meets its edge through the edges of its lower vertex, so the search the edge numbering needs
@@ -339,40 +387,86 @@ void Fast(MapInfo& map, Scratch<int32_t>& vertices, int32_t lowestVertex, int32_
         }
     }
 
-    Progress progress;
-    int64_t shownPercent = -1;
-    const auto showPercent = [&](int64_t percent) {
-        if (percent != shownPercent) {
-            progress.Show(ProgressText(percent));
-            shownPercent = percent;
-        }
-    };
-    // The texts the passes show triangle by triangle, in the same order: the percentages step up with
-    // t * scale / triangles, so each step's first triangle is found without a division per triangle.
-    const auto showSteps = [&](int64_t scale, const auto& percentOf) {
-        const int64_t count = triangles;
-        for (int64_t step = 1 * scale / count; step <= scale; ++step) {
-            const int64_t first = std::max<int64_t>(1, (step * count + scale - 1) / scale);
-            if (first <= count && first * scale / count == step) {
-                showPercent(percentOf(first));
-            }
-        }
-    };
-    showSteps(50, [&](int64_t t) { return FirstPassPercent(t, triangles); });
-    map.PerimeterOrder.ReDim(0, 3 * triangles);
-    showSteps(10, [&](int64_t t) { return SecondPassPercent(t, triangles); });
-    // The perimeter in the order of the sides: the sides on no other triangle.
-    int32_t* const perimeter = &map.PerimeterOrder.at(0);
-    int32_t position = 0;
+    OrderPerimeter(map);
+}
+
+// How many triangles ahead the numbering from neighbours asks for the links of the triangles across: with
+// no search to do, a triangle takes little time, and the links come from anywhere in the table.
+constexpr size_t NeighbourLookAhead = 32;
+
+// The edge numbering when the flags hold the triangle across every side already: a side whose neighbour
+// comes later, or that has none, meets a new edge; one whose neighbour came first takes the edge of the
+// neighbour's side that names it back. False, with the tables part done, when the flags do not pair up side
+// to side (a side naming a triangle that names it on none of its sides, or two sides naming one triangle)
+// or a vertex number is not whole.
+bool FromNeighbours(MapInfo& map) {
+    const int32_t triangles = map.NumTriangles;
+    const size_t triangleCount = static_cast<size_t>(triangles);
+    // Side s of triangle t at (t - 1) x stride + s - 1 from the first triangle's side 1; its vertices the same
+    // way from the first triangle's vertex 1.
+    EdgeLink* const links = &map.EdgeLinks.at(1, 1);
+    const size_t stride = map.EdgeLinks.RowStride();
+    const double* const stored1 = &map.Triangles.at(1, 1);
+    const size_t storedStride = map.Triangles.RowStride();
+    map.Edges.ReDim(1, 3 * triangles);
+    MapEdge* const edges = &map.Edges.at(1);
+    int32_t edgeCount = 0;
+    size_t namedLater = 0;   // sides whose neighbour comes later
+    size_t namedBack = 0;    // sides whose neighbour came first and names them back
     for (size_t k = 0; k < triangleCount; ++k) {
-        const EdgeLink* const row = links + k * stride;
-        for (int s = 0; s < 3; ++s) {
-            if (row[s].Flag == 0) {
-                perimeter[++position] = row[s].Edge;
+        // The neighbours' links are read a few triangles on: scattered over the table, they are asked for
+        // now.
+        if (k + NeighbourLookAhead < triangleCount) {
+            const EdgeLink* const ahead = links + (k + NeighbourLookAhead) * stride;
+            for (int s = 0; s < 3; ++s) {
+                const auto u = static_cast<size_t>(ahead[s].Flag);
+                if (u - 1 < k + NeighbourLookAhead) {
+                    Prefetch(links + (u - 1) * stride);
+                }
             }
+        }
+        const double* const stored = stored1 + k * storedStride;
+        EdgeLink* const row = links + k * stride;
+        const auto t = static_cast<int32_t>(k + 1);
+        if (!IsWholeInt32(stored[0]) || !IsWholeInt32(stored[1]) || !IsWholeInt32(stored[2])) {
+            return false;
+        }
+        const int32_t v[3] = {static_cast<int32_t>(stored[0]), static_cast<int32_t>(stored[1]),
+                              static_cast<int32_t>(stored[2])};
+        const int32_t n0 = row[0].Flag;
+        const int32_t n1 = row[1].Flag;
+        const int32_t n2 = row[2].Flag;
+        if ((n0 != 0 && (n0 == n1 || n0 == n2)) || (n1 != 0 && n1 == n2)) {
+            return false;
+        }
+        for (int s = 0; s < 3; ++s) {
+            EdgeLink& here = row[s];
+            const int32_t u = here.Flag;
+            if (u == 0 || u > t) {
+                if (u > triangles) {
+                    return false;
+                }
+                namedLater += u == 0 ? 0 : 1;
+                edges[edgeCount] = MapEdge{v[s], v[s == 2 ? 0 : s + 1]};
+                ++edgeCount;
+                here.Edge = edgeCount;
+                continue;
+            }
+            if (u < 1 || u == t) {
+                return false;
+            }
+            const EdgeLink* const across = links + static_cast<size_t>(u - 1) * stride;
+            const int back = across[0].Flag == t ? 0 : across[1].Flag == t ? 1 : across[2].Flag == t ? 2 : -1;
+            if (back < 0) {
+                return false;
+            }
+            ++namedBack;
+            here.Edge = across[back].Edge;
         }
     }
-    progress.Show("");
+    // Every side naming back found a side naming it, a different one each: as many of those as there are
+    // sides naming a later triangle pair them all.
+    return namedLater == namedBack;
 }
 
 }  // namespace
@@ -392,6 +486,26 @@ void ProcessMapData(MapInfo& map) {
     } catch (const std::exception& error) {
         ShowFailure("ProcessMapData", error.what());
     }
+}
+
+void ProcessMapDataWithNeighbours(MapInfo& map) {
+    try {
+        if (HasFastLayout(map) && FromNeighbours(map)) {
+            OrderPerimeter(map);
+            return;
+        }
+        Table2<EdgeLink>& links = map.EdgeLinks;
+        if (links.IsAllocated()) {
+            links.ReDim(links.LowerBound(1), links.UpperBound(1), links.LowerBound(2), links.UpperBound(2));
+        }
+    } catch (const platform::Error& error) {
+        ShowFailure("ProcessMapData", error.description);
+        return;
+    } catch (const std::exception& error) {
+        ShowFailure("ProcessMapData", error.what());
+        return;
+    }
+    ProcessMapData(map);
 }
 
 void LiteralProcessMapData(MapInfo& map) {

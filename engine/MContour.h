@@ -15,6 +15,12 @@ namespace MContour {
 // Failures are shown in a message box and end the work; nothing is passed on.
 void ProcessMapData(MapInfo& map);
 
+// The same for a map whose edge links already hold, in their flags, the triangle across every side (0 where
+// there is none), as the mesh insertion knows them: the edges are numbered and the perimeter ordered as
+// ProcessMapData does, each side's edge read from the triangle across instead of searched for. Flags that
+// do not pair up side with side are cleared, and ProcessMapData finds them.
+void ProcessMapDataWithNeighbours(MapInfo& map);
+
 // The same, comparing every side with every edge and every triangle found so far, and setting the progress
 // text for every triangle. The reference that ProcessMapData is checked against.
 void LiteralProcessMapData(MapInfo& map);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "MeshTestSupport.h"
+#include "engine/Data.h"
 #include "engine/MContour.h"
 #include "engine/MainWindowLink.h"
 #include "platform/DrawingSurface.h"
@@ -269,6 +270,138 @@ TEST(AutogridOracleTest, TrianglesOverFewVerticesGiveTheStepByStepTables) {
             }
         }
         ExpectSameEdgeTableOf(map, soup.name);
+    }
+}
+
+// The dataset processing's way from points to the map: the mesh's own neighbours give the flags, and the
+// edge numbering reads each side's edge from across. The tables and texts are those of the step-by-step
+// procedures, whether the neighbours are known to the end or the probe makes the mesh no longer proper.
+TEST(AutogridOracleTest, MeshMapGivesTheStepByStepMapTables) {
+    struct Case {
+        PointSet set;
+        double factor;
+        MAutogrid::FallbackProbe probe;
+    };
+    const Case cases[] = {
+        {{"random 300", RandomPoints(300, 51)}, 0.1, {}},
+        {{"random 300", RandomPoints(300, 51)}, 0, {}},
+        {{"random 300", RandomPoints(300, 51)}, 1, {}},
+        {{"random 2000", RandomPoints(2000, 52)}, 0.1, {}},
+        {{"clustered 2000", ClusteredPoints(2000, 53)}, 0.1, {}},
+        {{"collinear-heavy 300", CollinearHeavyPoints(300, 54)}, 0.5, {}},
+        {{"grid 40 x 50", GridPoints(40, 50)}, 0.1, {}},
+        {{"three points", {{10, 20}, {30, 25}, {20, 60}}}, 0.1, {}},
+        {{"random 300, scans", RandomPoints(300, 55)}, 0.1, {5, 0}},
+        {{"random 300, step by step from 100", RandomPoints(300, 56)}, 0.1, {0, 100}},
+    };
+    for (const Case& c : cases) {
+        const std::string& name = c.set.name + ", factor " + std::to_string(c.factor);
+        MapInfo literal = MapOf(RunAutogrid(c.set.points, c.factor, Path::Literal).mesh);
+        RecordingMainWindow literalWindow;
+        InstallMainWindow(&literalWindow);
+        MContour::LiteralProcessMapData(literal);
+
+        Triangulation prepared = Prepared(c.set.points);
+        MapInfo fast;
+        RecordingMainWindow fastWindow;
+        InstallMainWindow(&fastWindow);
+        MAutogrid::Probe = c.probe;
+        Data::MeshMap(prepared.pointCount, prepared.workPoints, c.factor, fast);
+        MAutogrid::Probe = {};
+        InstallMainWindow(nullptr);
+
+        ASSERT_EQ(fast.NumTriangles, literal.NumTriangles) << name;
+        EXPECT_TRUE(fast.Triangles == literal.Triangles) << name;
+        EXPECT_TRUE(fast.Edges == literal.Edges) << name;
+        EXPECT_TRUE(fast.EdgeLinks == literal.EdgeLinks) << name;
+        EXPECT_TRUE(fast.PerimeterOrder == literal.PerimeterOrder) << name;
+        EXPECT_EQ(PanelChanges(fastWindow), PanelChanges(literalWindow)) << name;
+        EXPECT_FALSE(prepared.workPoints.IsAllocated()) << name;
+    }
+}
+
+// Every row's side has across it the row that shares its two corners and names the row back; -1 only on
+// the super-triangle's own sides. None are given once the mesh is no longer proper.
+TEST(AutogridOracleTest, RowNeighboursFaceTheirRows) {
+    for (const PointSet& set : {PointSet{"random 2000", RandomPoints(2000, 61)},
+                                PointSet{"grid 30 x 30", GridPoints(30, 30)},
+                                PointSet{"repeated 300", PointSets().back().points}}) {
+        Triangulation mesh = Prepared(set.points);
+        MAutogrid::RowNeighbours across;
+        // Factor 0 trims nothing, so every row keeps its three corners.
+        MAutogrid::Autogrid(mesh.pointCount, mesh.workPoints, 0, mesh.count, mesh.vertices, across);
+        ASSERT_EQ(across.size(), 3 * (static_cast<size_t>(mesh.count) + 1)) << set.name;
+        const int32_t n = mesh.pointCount;
+        for (int32_t r = 1; r <= mesh.count; ++r) {
+            for (int c = 1; c <= 3; ++c) {
+                const int32_t w = across[3 * static_cast<size_t>(r) + static_cast<size_t>(c - 1)];
+                const int32_t a = mesh.vertices(r, c % 3 + 1);
+                const int32_t b = mesh.vertices(r, (c + 1) % 3 + 1);
+                if (w < 0) {
+                    EXPECT_TRUE(a > n && b > n) << set.name << ": row " << r << " side " << c;
+                    continue;
+                }
+                ASSERT_TRUE(w >= 1 && w <= mesh.count) << set.name << ": row " << r;
+                int shared = 0;
+                bool namesBack = false;
+                for (int d = 1; d <= 3; ++d) {
+                    const int32_t corner = mesh.vertices(w, d);
+                    shared += (corner == a || corner == b) ? 1 : 0;
+                    namesBack |= across[3 * static_cast<size_t>(w) + static_cast<size_t>(d - 1)] == r;
+                }
+                EXPECT_EQ(shared, 2) << set.name << ": row " << r << " side " << c;
+                EXPECT_TRUE(namesBack) << set.name << ": row " << r << " side " << c;
+            }
+        }
+    }
+    Triangulation mesh = Prepared(RandomPoints(300, 62));
+    MAutogrid::RowNeighbours across(5, 7);
+    MAutogrid::Probe = {0, 150};
+    MAutogrid::Autogrid(mesh.pointCount, mesh.workPoints, 0.1, mesh.count, mesh.vertices, across);
+    MAutogrid::Probe = {};
+    EXPECT_TRUE(across.empty());
+}
+
+// Flags that cannot be a mesh's neighbours are not trusted: the edge table is then searched for, and comes
+// out as the step-by-step one.
+TEST(AutogridOracleTest, NeighbourFlagsThatDoNotPairUpAreSearchedAgain) {
+    MapInfo plain = MapOf(Triangulated(RandomPoints(60, 71), 0.1));
+    MapInfo searched = plain;
+    MContour::LiteralProcessMapData(searched);
+    const int32_t triangles = plain.NumTriangles;
+    // A triangle with a neighbour on its first side, and one that is no neighbour of it.
+    int32_t t = 1;
+    while (searched.EdgeLinks(t, 1).Flag == 0) {
+        ++t;
+    }
+    int32_t stranger = 1;
+    while (stranger == t || searched.EdgeLinks(t, 2).Flag == stranger ||
+           searched.EdgeLinks(t, 3).Flag == stranger || searched.EdgeLinks(t, 1).Flag == stranger) {
+        ++stranger;
+    }
+    struct Case {
+        const char* name;
+        int side;
+        int32_t flag;
+    };
+    for (const Case& c : {Case{"as searched", 1, searched.EdgeLinks(t, 1).Flag}, Case{"a stranger", 1, stranger},
+                          Case{"itself", 1, t}, Case{"beyond the triangles", 1, triangles + 1},
+                          Case{"below them", 1, -2}, Case{"cleared on one side only", 1, 0},
+                          Case{"one neighbour on two sides", 2, searched.EdgeLinks(t, 1).Flag}}) {
+        MapInfo map = plain;
+        for (int32_t u = 1; u <= triangles; ++u) {
+            for (int s = 1; s <= 3; ++s) {
+                map.EdgeLinks(u, s).Flag = searched.EdgeLinks(u, s).Flag;
+            }
+        }
+        map.EdgeLinks(t, c.side).Flag = c.flag;
+        platform::RecordingUserInterface ui;
+        platform::ScopedUserInterface scoped(ui);
+        MContour::ProcessMapDataWithNeighbours(map);
+        EXPECT_TRUE(map.Edges == searched.Edges) << c.name;
+        EXPECT_TRUE(map.EdgeLinks == searched.EdgeLinks) << c.name;
+        EXPECT_TRUE(map.PerimeterOrder == searched.PerimeterOrder) << c.name;
+        EXPECT_TRUE(ui.messages.empty()) << c.name;
     }
 }
 
