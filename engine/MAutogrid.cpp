@@ -543,18 +543,19 @@ class FastMesh {
 
     void InsertPoints(int32_t& triangleCount) {
         // The points come in no order in the plane, so while one goes in, what the next ones need is
-        // fetched, one dependent step per point: the grid cell of the point five ahead; the point found in
-        // the cell of the point four ahead; that point's row, for the point three ahead; and for the point
-        // two ahead, the row its walk ends at, walked now, with the rows around it and their corners. The
-        // gathering fetches the rest of the cavity's surroundings as it finds the cavity.
-        constexpr int32_t Depth = 5;
-        Cell ahead[Depth];  // the cells of the points i .. i + 4, from i + 1 on once shifted
+        // fetched, one dependent step per point: the grid cell of the point six ahead; the point found in
+        // the cell of the point five ahead; that point's row, where the walk of the point four ahead starts;
+        // the rows around that row and its corners, for the point three ahead; and a step of the walks of
+        // the points two and one ahead, each into a row asked for a point before, whose surroundings it asks
+        // for in turn. A walk not done by then goes on when its point goes in, and the gathering fetches
+        // the rest of the cavity's surroundings as it finds the cavity.
+        constexpr int32_t Depth = 6;
+        Cell ahead[Depth];  // the cells of the points i .. i + 5, from i + 1 on once shifted
         for (int32_t k = 0; k < Depth; ++k) {
             ahead[k] = k < n_ ? FinestCell(X(k + 1), Y(k + 1)) : Cell{0, 0};
         }
-        int32_t nearAhead = 0;               // for the point four ahead
-        int32_t rowAhead = 1;                // for the point three ahead
-        int32_t walkedTo[4] = {1, 1, 1, 1};  // for the point i and the two after it, at i % 4
+        int32_t nearAhead = 0;             // for the point five ahead
+        int32_t walkAt[8] = {1, 1, 1, 1, 1, 1, 1, 1};  // for the point i and the four after it, at i % 8
         for (int32_t i = 1; i <= n_; ++i) {
             const double x = X(i);
             const double y = Y(i);
@@ -563,16 +564,20 @@ class FastMesh {
                 ahead[k] = ahead[k + 1];
             }
             if (!degraded_) {
+                if (i + 1 <= n_) {
+                    WalkStep(walkAt[(i + 1) & 7], X(i + 1), Y(i + 1));
+                }
                 if (i + 2 <= n_) {
-                    const int32_t walked = Locate(rowAhead, X(i + 2), Y(i + 2), triangleCount);
-                    walkedTo[(i + 2) & 3] = walked >= 0 ? walked : rowAhead;
-                    FetchAround(slots_[static_cast<size_t>(walkedTo[(i + 2) & 3])]);
+                    WalkStep(walkAt[(i + 2) & 7], X(i + 2), Y(i + 2));
                 }
                 if (i + 3 <= n_) {
-                    rowAhead = points_[static_cast<size_t>(nearAhead)].row;
-                    __builtin_prefetch(&slots_[static_cast<size_t>(rowAhead)]);
+                    FetchAround(slots_[static_cast<size_t>(walkAt[(i + 3) & 7])]);
                 }
                 if (i + 4 <= n_) {
+                    walkAt[(i + 4) & 7] = points_[static_cast<size_t>(nearAhead)].row;
+                    __builtin_prefetch(&slots_[static_cast<size_t>(walkAt[(i + 4) & 7])]);
+                }
+                if (i + 5 <= n_) {
                     nearAhead = NearPoint(ahead[Depth - 2]);
                     __builtin_prefetch(&points_[static_cast<size_t>(nearAhead)]);
                 }
@@ -582,7 +587,7 @@ class FastMesh {
                 __builtin_prefetch(&grids_.back().lastPoint[CellIndex(grids_.size() - 1, ahead[Depth - 1])]);
             }
             const bool scanned = (Probe.scanEvery > 0 && i % Probe.scanEvery == 0) || i == Probe.degradeAt;
-            bool star = !degraded_ && !scanned && Gather(walkedTo[i & 3], x, y, triangleCount);
+            bool star = !degraded_ && !scanned && Gather(walkAt[i & 7], x, y, triangleCount);
             if (star) {
                 BuildEdgeList();
                 star = IsProperStar(false);
@@ -909,6 +914,31 @@ class FastMesh {
             t = next;
         }
         return -1;
+    }
+
+    // One step of a walk under way, taken a few points before its own: from a row whose circle holds the
+    // point the walk goes no further, and asks again for what the gathering reads first; from any other it
+    // goes across the side that faces the point, and asks for the row there, read at the next step.
+    void WalkStep(int32_t& row, double x, double y) const {
+        const Slot& slot = slots_[static_cast<size_t>(row)];
+        if (InCircleOf(slot, x, y) >= 0) {
+            return;
+        }
+        if (slot.turn == 0) {
+            return;
+        }
+        for (int j = 0; j < 3; ++j) {
+            const int32_t a = slot.v[(j + 1) % 3];
+            const int32_t b = slot.v[(j + 2) % 3];
+            const double side = Cross(X(a), Y(a), X(b), Y(b), x, y);
+            if (slot.turn > 0 ? side < 0 : side > 0) {
+                if (slot.across[j] >= 0) {
+                    row = slot.across[j];
+                    FetchAround(slots_[static_cast<size_t>(row)]);
+                }
+                return;
+            }
+        }
     }
 
     // Asks for the rows across the row's sides and for its corners, which are read soon.
