@@ -556,7 +556,8 @@ void MeshMap(int32_t points, Table2<double>& workPoints, double triangulationFac
         for (int32_t row = 1; row <= triangleCount; ++row) {
             if (row + Ahead <= triangleCount) {
                 for (int c = 0; c < 3; ++c) {
-                    const int32_t ahead = across[3 * static_cast<size_t>(row + Ahead) + static_cast<size_t>(c)];
+                    const int32_t ahead =
+                        across[3 * static_cast<size_t>(row + Ahead) + static_cast<size_t>(c)];
                     if (ahead >= 1 && ahead <= triangleCount) {
                         __builtin_prefetch(&triangleOf[static_cast<size_t>(ahead)]);
                     }

@@ -543,19 +543,23 @@ class FastMesh {
 
     void InsertPoints(int32_t& triangleCount) {
         // The points come in no order in the plane, so while one goes in, what the next ones need is
-        // fetched, one dependent step per point: the grid cell of the point six ahead; the point found in
-        // the cell of the point five ahead; that point's row, where the walk of the point four ahead starts;
-        // the rows around that row and its corners, for the point three ahead; and a step of the walks of
-        // the points two and one ahead, each into a row asked for a point before, whose surroundings it asks
-        // for in turn. A walk not done by then goes on when its point goes in, and the gathering fetches
-        // the rest of the cavity's surroundings as it finds the cavity.
-        constexpr int32_t Depth = 6;
-        Cell ahead[Depth];  // the cells of the points i .. i + 5, from i + 1 on once shifted
+        // fetched, one dependent step per point: the grid cell of the point eight ahead; the point found in
+        // the cell of the point seven ahead; that point's row, where the walk of the point six ahead starts;
+        // the rows around that row and its corners, for the point five ahead; and a step of the walks of
+        // the four points after this one, each into a row asked for a point before, whose surroundings it
+        // asks for in turn. The walk of the point two ahead is mostly done by then: the rows around its end
+        // that lie in the cavity have the cavity's next ring around them, asked for now. A walk not done in
+        // time goes on when its point goes in, and the gathering fetches the rest of the cavity's
+        // surroundings as it finds the cavity.
+        constexpr int32_t Depth = 8;
+        constexpr int32_t Walking = Depth - 4;  // the points whose walks are under way
+        constexpr int32_t Ringed = 2;           // the point whose cavity's next ring is asked for
+        Cell ahead[Depth];  // the cells of the points i .. i + 7, from i + 1 on once shifted
         for (int32_t k = 0; k < Depth; ++k) {
             ahead[k] = k < n_ ? FinestCell(X(k + 1), Y(k + 1)) : Cell{0, 0};
         }
-        int32_t nearAhead = 0;             // for the point five ahead
-        int32_t walkAt[8] = {1, 1, 1, 1, 1, 1, 1, 1};  // for the point i and the four after it, at i % 8
+        int32_t nearAhead = 0;                         // for the point seven ahead
+        int32_t walkAt[8] = {1, 1, 1, 1, 1, 1, 1, 1};  // for the point i and the six after it, at i % 8
         for (int32_t i = 1; i <= n_; ++i) {
             const double x = X(i);
             const double y = Y(i);
@@ -564,20 +568,25 @@ class FastMesh {
                 ahead[k] = ahead[k + 1];
             }
             if (!degraded_) {
-                if (i + 1 <= n_) {
-                    WalkStep(walkAt[(i + 1) & 7], X(i + 1), Y(i + 1));
+                for (int32_t k = 1; k <= Walking && i + k <= n_; ++k) {
+                    int32_t& row = walkAt[(i + k) & 7];
+                    if (WalkStep(row, X(i + k), Y(i + k)) && k == Ringed) {
+                        for (const int32_t w : slots_[static_cast<size_t>(row)].across) {
+                            if (w >= 0 &&
+                                InCircleOf(slots_[static_cast<size_t>(w)], X(i + k), Y(i + k)) >= 0) {
+                                FetchAround(slots_[static_cast<size_t>(w)]);
+                            }
+                        }
+                    }
                 }
-                if (i + 2 <= n_) {
-                    WalkStep(walkAt[(i + 2) & 7], X(i + 2), Y(i + 2));
+                if (i + Depth - 3 <= n_) {
+                    FetchAround(slots_[static_cast<size_t>(walkAt[(i + Depth - 3) & 7])]);
                 }
-                if (i + 3 <= n_) {
-                    FetchAround(slots_[static_cast<size_t>(walkAt[(i + 3) & 7])]);
+                if (i + Depth - 2 <= n_) {
+                    walkAt[(i + Depth - 2) & 7] = points_[static_cast<size_t>(nearAhead)].row;
+                    __builtin_prefetch(&slots_[static_cast<size_t>(walkAt[(i + Depth - 2) & 7])]);
                 }
-                if (i + 4 <= n_) {
-                    walkAt[(i + 4) & 7] = points_[static_cast<size_t>(nearAhead)].row;
-                    __builtin_prefetch(&slots_[static_cast<size_t>(walkAt[(i + 4) & 7])]);
-                }
-                if (i + 5 <= n_) {
+                if (i + Depth - 1 <= n_) {
                     nearAhead = NearPoint(ahead[Depth - 2]);
                     __builtin_prefetch(&points_[static_cast<size_t>(nearAhead)]);
                 }
@@ -917,15 +926,16 @@ class FastMesh {
     }
 
     // One step of a walk under way, taken a few points before its own: from a row whose circle holds the
-    // point the walk goes no further, and asks again for what the gathering reads first; from any other it
-    // goes across the side that faces the point, and asks for the row there, read at the next step.
-    void WalkStep(int32_t& row, double x, double y) const {
+    // point the walk goes no further; from any other it goes across the side that faces the point, and asks
+    // for what the next step reads of the row there, the row itself having been asked for a step before.
+    // True when the walk has ended.
+    bool WalkStep(int32_t& row, double x, double y) const {
         const Slot& slot = slots_[static_cast<size_t>(row)];
         if (InCircleOf(slot, x, y) >= 0) {
-            return;
+            return true;
         }
         if (slot.turn == 0) {
-            return;
+            return false;
         }
         for (int j = 0; j < 3; ++j) {
             const int32_t a = slot.v[(j + 1) % 3];
@@ -936,9 +946,10 @@ class FastMesh {
                     row = slot.across[j];
                     FetchAround(slots_[static_cast<size_t>(row)]);
                 }
-                return;
+                return false;
             }
         }
+        return false;
     }
 
     // Asks for the rows across the row's sides and for its corners, which are read soon.

@@ -402,8 +402,8 @@ constexpr size_t NeighbourLookAhead = 32;
 bool FromNeighbours(MapInfo& map) {
     const int32_t triangles = map.NumTriangles;
     const size_t triangleCount = static_cast<size_t>(triangles);
-    // Side s of triangle t at (t - 1) x stride + s - 1 from the first triangle's side 1; its vertices the same
-    // way from the first triangle's vertex 1.
+    // Side s of triangle t at (t - 1) x stride + s - 1 from the first triangle's side 1; its vertices the
+    // same way from the first triangle's vertex 1.
     EdgeLink* const links = &map.EdgeLinks.at(1, 1);
     const size_t stride = map.EdgeLinks.RowStride();
     const double* const stored1 = &map.Triangles.at(1, 1);
@@ -411,8 +411,8 @@ bool FromNeighbours(MapInfo& map) {
     map.Edges.ReDim(1, 3 * triangles);
     MapEdge* const edges = &map.Edges.at(1);
     int32_t edgeCount = 0;
-    size_t namedLater = 0;   // sides whose neighbour comes later
-    size_t namedBack = 0;    // sides whose neighbour came first and names them back
+    size_t namedLater = 0;  // sides whose neighbour comes later
+    size_t namedBack = 0;   // sides whose neighbour came first and names them back
     for (size_t k = 0; k < triangleCount; ++k) {
         // The neighbours' links are read a few triangles on: scattered over the table, they are asked for
         // now.

@@ -323,9 +323,9 @@ TEST(AutogridOracleTest, MeshMapGivesTheStepByStepMapTables) {
 // Every row's side has across it the row that shares its two corners and names the row back; -1 only on
 // the super-triangle's own sides. None are given once the mesh is no longer proper.
 TEST(AutogridOracleTest, RowNeighboursFaceTheirRows) {
-    for (const PointSet& set : {PointSet{"random 2000", RandomPoints(2000, 61)},
-                                PointSet{"grid 30 x 30", GridPoints(30, 30)},
-                                PointSet{"repeated 300", PointSets().back().points}}) {
+    for (const PointSet& set :
+         {PointSet{"random 2000", RandomPoints(2000, 61)}, PointSet{"grid 30 x 30", GridPoints(30, 30)},
+          PointSet{"repeated 300", PointSets().back().points}}) {
         Triangulation mesh = Prepared(set.points);
         MAutogrid::RowNeighbours across;
         // Factor 0 trims nothing, so every row keeps its three corners.
@@ -384,10 +384,11 @@ TEST(AutogridOracleTest, NeighbourFlagsThatDoNotPairUpAreSearchedAgain) {
         int side;
         int32_t flag;
     };
-    for (const Case& c : {Case{"as searched", 1, searched.EdgeLinks(t, 1).Flag}, Case{"a stranger", 1, stranger},
-                          Case{"itself", 1, t}, Case{"beyond the triangles", 1, triangles + 1},
-                          Case{"below them", 1, -2}, Case{"cleared on one side only", 1, 0},
-                          Case{"one neighbour on two sides", 2, searched.EdgeLinks(t, 1).Flag}}) {
+    for (const Case& c :
+         {Case{"as searched", 1, searched.EdgeLinks(t, 1).Flag}, Case{"a stranger", 1, stranger},
+          Case{"itself", 1, t}, Case{"beyond the triangles", 1, triangles + 1}, Case{"below them", 1, -2},
+          Case{"cleared on one side only", 1, 0},
+          Case{"one neighbour on two sides", 2, searched.EdgeLinks(t, 1).Flag}}) {
         MapInfo map = plain;
         for (int32_t u = 1; u <= triangles; ++u) {
             for (int s = 1; s <= 3; ++s) {
