@@ -525,8 +525,8 @@ void MeshMap(int32_t points, Table2<double>& workPoints, double triangulationFac
     // super-triangle and trimmed rows (-1) are dropped, and so are rows a failed step left at 0, which
     // would put triangles on the unused point 0 into the mesh.
     const auto isPoint = [points](int32_t vertex) { return vertex >= 1 && vertex <= points; };
-    // Each row's triangle number in the map, 0 for a row dropped; only while the neighbours are known.
-    platform::TableStorage<int32_t> triangleOf(neighboursKnown ? static_cast<size_t>(triangleCount) + 1 : 0);
+    // The rows kept, a bit each; only while the neighbours are known.
+    std::vector<uint64_t> inMap(neighboursKnown ? static_cast<size_t>(triangleCount) / 64 + 1 : 0);
     // Map.Triangles was allocated to triangleCount rows just above, and kept never passes row; the clamp
     // keeps row within the mesh's table.
     int32_t kept = 0;
@@ -540,46 +540,16 @@ void MeshMap(int32_t points, Table2<double>& workPoints, double triangulationFac
             map.Triangles.at(kept, 2) = b;
             map.Triangles.at(kept, 3) = c;
             if (neighboursKnown) {
-                triangleOf[static_cast<size_t>(row)] = kept;
+                inMap[static_cast<size_t>(row) / 64] |= uint64_t{1} << (row % 64);
             }
         }
     }
     map.NumTriangles = kept;
-    // The flags: the map triangle across each side. Side s joins columns s and s + 1 (3 and 1), and lies
-    // opposite the third; the rows across are scattered, so their numbers are asked for a few rows ahead.
-    if (neighboursKnown) {
-        constexpr int32_t Ahead = 32;
-        const int32_t* const across = acrossRows.data();
-        const auto triangleAcross = [&](int32_t row) {
-            return row >= 1 && row <= triangleCount ? triangleOf[static_cast<size_t>(row)] : 0;
-        };
-        for (int32_t row = 1; row <= triangleCount; ++row) {
-            if (row + Ahead <= triangleCount) {
-                for (int c = 0; c < 3; ++c) {
-                    const int32_t ahead =
-                        across[3 * static_cast<size_t>(row + Ahead) + static_cast<size_t>(c)];
-                    if (ahead >= 1 && ahead <= triangleCount) {
-                        __builtin_prefetch(&triangleOf[static_cast<size_t>(ahead)]);
-                    }
-                }
-            }
-            const int32_t t = triangleOf[static_cast<size_t>(row)];
-            if (t == 0) {
-                continue;
-            }
-            const int32_t* const sides = across + 3 * static_cast<size_t>(row);
-            map.EdgeLinks.at(t, 1).Flag = triangleAcross(sides[2]);
-            map.EdgeLinks.at(t, 2).Flag = triangleAcross(sides[0]);
-            map.EdgeLinks.at(t, 3).Flag = triangleAcross(sides[1]);
-        }
-    }
-    // The mesh's tables are done with: their memory serves the edge table.
+    // The mesh's tables are done with, but for the rows across: their memory serves the edge table.
     triangleVertices.Erase();
     workPoints.Erase();
-    platform::TableStorage<int32_t>().swap(triangleOf);
-    MAutogrid::RowNeighbours().swap(acrossRows);
     if (neighboursKnown) {
-        MContour::ProcessMapDataWithNeighbours(map);
+        MContour::ProcessMapData(map, MContour::MeshRows{triangleCount, acrossRows.data(), inMap.data()});
     } else {
         MContour::ProcessMapData(map);
     }

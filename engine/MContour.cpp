@@ -390,78 +390,126 @@ void Fast(MapInfo& map, Scratch<int32_t>& vertices, int32_t lowestVertex, int32_
     OrderPerimeter(map);
 }
 
-// How many triangles ahead the numbering from neighbours asks for the links of the triangles across: with
-// no search to do, a triangle takes little time, and the links come from anywhere in the table.
-constexpr size_t NeighbourLookAhead = 32;
+// The ones in a word, by adding neighbouring counts: the instruction for it is not on every processor this
+// program is built for.
+inline int32_t Ones(uint64_t word) {
+    word -= (word >> 1) & 0x5555555555555555u;
+    word = (word & 0x3333333333333333u) + ((word >> 2) & 0x3333333333333333u);
+    word = (word + (word >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+    return static_cast<int32_t>((word * 0x0101010101010101u) >> 56);
+}
 
-// The edge numbering when the flags hold the triangle across every side already: a side whose neighbour
-// comes later, or that has none, meets a new edge; one whose neighbour came first takes the edge of the
-// neighbour's side that names it back. False, with the tables part done, when the flags do not pair up side
-// to side (a side naming a triangle that names it on none of its sides, or two sides naming one triangle)
-// or a vertex number is not whole.
-bool FromNeighbours(MapInfo& map) {
+// How many rows ahead the numbering from a mesh's rows works out the triangles across a row and asks for
+// their links, which come from anywhere in the table.
+constexpr int32_t MeshLookAhead = 16;
+
+// The edge numbering when the rows across every side are known: a side whose neighbour comes later, or that
+// has none, meets a new edge; one whose neighbour came first takes the edge of the neighbour's side that
+// names it back. The flags are the neighbours, written row by row. A row's map triangle is the count of the
+// rows in the map up to it, from a count per 64 rows, small enough to stay in the processor's cache. False,
+// with the tables part done, when the rows across do not pair up side with side (a side naming a triangle
+// that names it on none of its sides, or two sides naming one triangle), when the rows in the map are not
+// as many as its triangles, or when a vertex number is not whole.
+bool FromMeshRows(MapInfo& map, const MeshRows& mesh) {
     const int32_t triangles = map.NumTriangles;
-    const size_t triangleCount = static_cast<size_t>(triangles);
+    const int32_t rows = mesh.rows;
+    const uint64_t* const inMap = mesh.inMap;
+    const size_t words = static_cast<size_t>(rows) / 64 + 1;
+    std::vector<int32_t> inMapBefore(words);
+    int64_t count = 0;
+    for (size_t w = 0; w < words; ++w) {
+        inMapBefore[w] = static_cast<int32_t>(count);
+        count += Ones(inMap[w]);
+    }
+    if (count != triangles || (inMap[0] & 1) != 0 || (inMap[words - 1] >> (rows % 64) >> 1) != 0) {
+        return false;
+    }
+    const auto triangleOf = [&](int32_t row) -> int32_t {
+        if (row < 1 || row > rows) {
+            return 0;
+        }
+        const auto at = static_cast<uint32_t>(row) % 64;
+        const uint64_t word = inMap[static_cast<size_t>(row) / 64];
+        const int32_t upTo =
+            inMapBefore[static_cast<size_t>(row) / 64] + Ones(word & ((uint64_t{2} << at) - 1));
+        return (word >> at & 1) != 0 ? upTo : 0;
+    };
     // Side s of triangle t at (t - 1) x stride + s - 1 from the first triangle's side 1; its vertices the
     // same way from the first triangle's vertex 1.
     EdgeLink* const links = &map.EdgeLinks.at(1, 1);
     const size_t stride = map.EdgeLinks.RowStride();
     const double* const stored1 = &map.Triangles.at(1, 1);
     const size_t storedStride = map.Triangles.RowStride();
+    // For the rows ahead, at row % MeshLookAhead: the row's triangle (0 when not in the map), and the
+    // triangles across its sides 1..3. Side s joins vertices s and s + 1 and lies opposite the third.
+    int32_t aheadTriangle[MeshLookAhead] = {};
+    int32_t aheadNamed[MeshLookAhead][3] = {};
+    const auto lookAhead = [&](int32_t row) {
+        const size_t at = static_cast<size_t>(row) % MeshLookAhead;
+        const int32_t t = row <= rows ? triangleOf(row) : 0;
+        aheadTriangle[at] = t;
+        if (t == 0) {
+            return;
+        }
+        const int32_t* const across = mesh.across + 3 * static_cast<size_t>(row);
+        int32_t* const named = aheadNamed[at];
+        named[0] = triangleOf(across[2]);
+        named[1] = triangleOf(across[0]);
+        named[2] = triangleOf(across[1]);
+        for (int s = 0; s < 3; ++s) {
+            if (named[s] >= 1 && named[s] < t) {
+                Prefetch(links + static_cast<size_t>(named[s] - 1) * stride);
+            }
+        }
+    };
+    for (int32_t row = 1; row <= MeshLookAhead; ++row) {
+        lookAhead(row);
+    }
     map.Edges.ReDim(1, 3 * triangles);
     MapEdge* const edges = &map.Edges.at(1);
     int32_t edgeCount = 0;
     size_t namedLater = 0;  // sides whose neighbour comes later
     size_t namedBack = 0;   // sides whose neighbour came first and names them back
-    for (size_t k = 0; k < triangleCount; ++k) {
-        // The neighbours' links are read a few triangles on: scattered over the table, they are asked for
-        // now.
-        if (k + NeighbourLookAhead < triangleCount) {
-            const EdgeLink* const ahead = links + (k + NeighbourLookAhead) * stride;
-            for (int s = 0; s < 3; ++s) {
-                const auto u = static_cast<size_t>(ahead[s].Flag);
-                if (u - 1 < k + NeighbourLookAhead) {
-                    Prefetch(links + (u - 1) * stride);
-                }
-            }
+    for (int32_t r = 1; r <= rows; ++r) {
+        const size_t at = static_cast<size_t>(r) % MeshLookAhead;
+        const int32_t t = aheadTriangle[at];
+        const int32_t named[3] = {aheadNamed[at][0], aheadNamed[at][1], aheadNamed[at][2]};
+        lookAhead(r + MeshLookAhead);
+        if (t == 0) {
+            continue;
         }
-        const double* const stored = stored1 + k * storedStride;
-        EdgeLink* const row = links + k * stride;
-        const auto t = static_cast<int32_t>(k + 1);
+        const double* const stored = stored1 + static_cast<size_t>(t - 1) * storedStride;
         if (!IsWholeInt32(stored[0]) || !IsWholeInt32(stored[1]) || !IsWholeInt32(stored[2])) {
             return false;
         }
         const int32_t v[3] = {static_cast<int32_t>(stored[0]), static_cast<int32_t>(stored[1]),
                               static_cast<int32_t>(stored[2])};
-        const int32_t n0 = row[0].Flag;
-        const int32_t n1 = row[1].Flag;
-        const int32_t n2 = row[2].Flag;
-        if ((n0 != 0 && (n0 == n1 || n0 == n2)) || (n1 != 0 && n1 == n2)) {
+        if ((named[0] != 0 && (named[0] == named[1] || named[0] == named[2])) ||
+            (named[1] != 0 && named[1] == named[2])) {
             return false;
         }
+        EdgeLink* const row = links + static_cast<size_t>(t - 1) * stride;
         for (int s = 0; s < 3; ++s) {
             EdgeLink& here = row[s];
-            const int32_t u = here.Flag;
+            const int32_t u = named[s];
+            here.Flag = u;
             if (u == 0 || u > t) {
-                if (u > triangles) {
-                    return false;
-                }
                 namedLater += u == 0 ? 0 : 1;
                 edges[edgeCount] = MapEdge{v[s], v[s == 2 ? 0 : s + 1]};
                 ++edgeCount;
                 here.Edge = edgeCount;
                 continue;
             }
-            if (u < 1 || u == t) {
+            if (u == t) {
                 return false;
             }
-            const EdgeLink* const across = links + static_cast<size_t>(u - 1) * stride;
-            const int back = across[0].Flag == t ? 0 : across[1].Flag == t ? 1 : across[2].Flag == t ? 2 : -1;
+            const EdgeLink* const other = links + static_cast<size_t>(u - 1) * stride;
+            const int back = other[0].Flag == t ? 0 : other[1].Flag == t ? 1 : other[2].Flag == t ? 2 : -1;
             if (back < 0) {
                 return false;
             }
             ++namedBack;
-            here.Edge = across[back].Edge;
+            here.Edge = other[back].Edge;
         }
     }
     // Every side naming back found a side naming it, a different one each: as many of those as there are
@@ -488,9 +536,9 @@ void ProcessMapData(MapInfo& map) {
     }
 }
 
-void ProcessMapDataWithNeighbours(MapInfo& map) {
+void ProcessMapData(MapInfo& map, const MeshRows& mesh) {
     try {
-        if (HasFastLayout(map) && FromNeighbours(map)) {
+        if (HasFastLayout(map) && mesh.rows >= 0 && FromMeshRows(map, mesh)) {
             OrderPerimeter(map);
             return;
         }

@@ -15,11 +15,19 @@ namespace MContour {
 // Failures are shown in a message box and end the work; nothing is passed on.
 void ProcessMapData(MapInfo& map);
 
-// The same for a map whose edge links already hold, in their flags, the triangle across every side (0 where
-// there is none), as the mesh insertion knows them: the edges are numbered and the perimeter ordered as
-// ProcessMapData does, each side's edge read from the triangle across instead of searched for. Flags that
-// do not pair up side with side are cleared, and ProcessMapData finds them.
-void ProcessMapDataWithNeighbours(MapInfo& map);
+// The rows of a mesh the map's triangles were copied from, in row order: for rows 1..rows, the rows across
+// each side (row r's side opposite its column c, 1..3, at across[3 r + c - 1]; -1 or 0 where there is none)
+// and which rows went into the map (bit r % 64 of inMap[r / 64]; row 0 never).
+struct MeshRows {
+    int32_t rows = 0;
+    const int32_t* across = nullptr;
+    const uint64_t* inMap = nullptr;
+};
+
+// The same for a map made from a mesh's rows: the flags are the triangles across, as the mesh knows them,
+// and each side's edge is read from the triangle across instead of searched for. When the rows across do
+// not pair up side with side, or the map's triangles are not the rows', the edge table is searched for.
+void ProcessMapData(MapInfo& map, const MeshRows& mesh);
 
 // The same, comparing every side with every edge and every triangle found so far, and setting the progress
 // text for every triangle. The reference that ProcessMapData is checked against.

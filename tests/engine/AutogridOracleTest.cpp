@@ -362,43 +362,61 @@ TEST(AutogridOracleTest, RowNeighboursFaceTheirRows) {
     EXPECT_TRUE(across.empty());
 }
 
-// Flags that cannot be a mesh's neighbours are not trusted: the edge table is then searched for, and comes
-// out as the step-by-step one.
-TEST(AutogridOracleTest, NeighbourFlagsThatDoNotPairUpAreSearchedAgain) {
-    MapInfo plain = MapOf(Triangulated(RandomPoints(60, 71), 0.1));
+// Rows across that cannot be a mesh's neighbours are not trusted, nor rows in the map that are not as many
+// as its triangles: the edge table is then searched for, and comes out as the step-by-step one.
+TEST(AutogridOracleTest, MeshRowsThatDoNotPairUpAreSearchedAgain) {
+    Triangulation mesh = Prepared(RandomPoints(60, 71));
+    MAutogrid::RowNeighbours given;
+    MAutogrid::Autogrid(mesh.pointCount, mesh.workPoints, 0.1, mesh.count, mesh.vertices, given);
+    const MapInfo plain = MapOf(mesh);
     MapInfo searched = plain;
     MContour::LiteralProcessMapData(searched);
-    const int32_t triangles = plain.NumTriangles;
-    // A triangle with a neighbour on its first side, and one that is no neighbour of it.
-    int32_t t = 1;
-    while (searched.EdgeLinks(t, 1).Flag == 0) {
-        ++t;
+    std::vector<int32_t> triangleOf(static_cast<size_t>(mesh.count) + 1, 0);
+    std::vector<int32_t> keptRows;
+    for (int32_t r = 1; r <= mesh.count; ++r) {
+        if (mesh.vertices(r, 1) > -1 && mesh.vertices(r, 1) <= mesh.pointCount) {
+            keptRows.push_back(r);
+            triangleOf[static_cast<size_t>(r)] = static_cast<int32_t>(keptRows.size());
+        }
     }
-    int32_t stranger = 1;
-    while (stranger == t || searched.EdgeLinks(t, 2).Flag == stranger ||
-           searched.EdgeLinks(t, 3).Flag == stranger || searched.EdgeLinks(t, 1).Flag == stranger) {
-        ++stranger;
+    // A kept row with a kept row across its side opposite column 1, and a kept row that is no neighbour.
+    const auto acrossOf = [&](int32_t r, int c) { return given[3 * static_cast<size_t>(r) + c]; };
+    const auto kept = [&](int32_t r) { return r >= 1 && triangleOf[static_cast<size_t>(r)] != 0; };
+    size_t k = 0;
+    while (!kept(acrossOf(keptRows[k], 0))) {
+        ++k;
+    }
+    const int32_t r = keptRows[k];
+    int32_t stranger = keptRows.back();
+    for (const int32_t candidate : keptRows) {
+        if (candidate != r && candidate != acrossOf(r, 0) && candidate != acrossOf(r, 1) &&
+            candidate != acrossOf(r, 2)) {
+            stranger = candidate;
+        }
     }
     struct Case {
         const char* name;
-        int side;
-        int32_t flag;
+        int column;      // 0..2: this side's row across is changed
+        int32_t across;  // to this
+        bool leftOut;    // a row of the map left out
     };
-    for (const Case& c :
-         {Case{"as searched", 1, searched.EdgeLinks(t, 1).Flag}, Case{"a stranger", 1, stranger},
-          Case{"itself", 1, t}, Case{"beyond the triangles", 1, triangles + 1}, Case{"below them", 1, -2},
-          Case{"cleared on one side only", 1, 0},
-          Case{"one neighbour on two sides", 2, searched.EdgeLinks(t, 1).Flag}}) {
-        MapInfo map = plain;
-        for (int32_t u = 1; u <= triangles; ++u) {
-            for (int s = 1; s <= 3; ++s) {
-                map.EdgeLinks(u, s).Flag = searched.EdgeLinks(u, s).Flag;
+    for (const Case& c : {Case{"as given", 0, acrossOf(r, 0), false}, Case{"a stranger", 0, stranger, false},
+                          Case{"itself", 0, r, false}, Case{"beyond the rows", 0, mesh.count + 5, false},
+                          Case{"none on one side only", 0, -1, false},
+                          Case{"one neighbour on two sides", 1, acrossOf(r, 0), false},
+                          Case{"a row left out", 0, acrossOf(r, 0), true}}) {
+        std::vector<int32_t> across(given.begin(), given.end());
+        across[3 * static_cast<size_t>(r) + static_cast<size_t>(c.column)] = c.across;
+        std::vector<uint64_t> inMap(static_cast<size_t>(mesh.count) / 64 + 1, 0);
+        for (const int32_t row : keptRows) {
+            if (!c.leftOut || row != keptRows[2]) {
+                inMap[static_cast<size_t>(row) / 64] |= uint64_t{1} << (row % 64);
             }
         }
-        map.EdgeLinks(t, c.side).Flag = c.flag;
+        MapInfo map = plain;
         platform::RecordingUserInterface ui;
         platform::ScopedUserInterface scoped(ui);
-        MContour::ProcessMapDataWithNeighbours(map);
+        MContour::ProcessMapData(map, MContour::MeshRows{mesh.count, across.data(), inMap.data()});
         EXPECT_TRUE(map.Edges == searched.Edges) << c.name;
         EXPECT_TRUE(map.EdgeLinks == searched.EdgeLinks) << c.name;
         EXPECT_TRUE(map.PerimeterOrder == searched.PerimeterOrder) << c.name;
