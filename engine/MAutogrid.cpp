@@ -630,8 +630,10 @@ class FastMesh {
     // The rows the insertion wrote, into the triangle table, and the orientation pass over rows
     // 1..orientedRows: real triangles end anticlockwise. Written there as they change, each would cost a
     // fetch of one more line of scattered memory per new triangle. The rows across their sides go to
-    // neighbours when given, rows 0..orientedRows.
+    // neighbours when given, rows 0..orientedRows. The rows' own slots are only read, so that their lines
+    // need not go back to memory: a row turned round keeps its sides in the insertion's order there.
     void WriteRows(int32_t orientedRows, RowNeighbours* neighbours) {
+        orientedRows_ = orientedRows;
         int32_t* across = nullptr;
         if (neighbours != nullptr) {
             AllocateFresh(*neighbours, 3 * (static_cast<size_t>(orientedRows) + 1));
@@ -639,22 +641,33 @@ class FastMesh {
             std::fill(across, across + 3, -1);
         }
         for (size_t k = 0; k < slots_.size(); ++k) {
-            Slot& slot = slots_[k];
+            const Slot& slot = slots_[k];
             if (slot.v[0] == 0) {
                 continue;
             }
+            // Which way a row turns goes either way at random: no branch on it.
+            const bool turned = IsTurned(static_cast<int32_t>(k));
             int32_t* row = Row(static_cast<int32_t>(k));
             row[1] = slot.v[0];
-            row[2] = slot.v[1];
-            row[3] = slot.v[2];
-            if (k >= 1 && k <= static_cast<size_t>(orientedRows) && slot.v[0] <= n_ && slot.turn < 0) {
-                std::swap(row[2], row[3]);
-                std::swap(slot.across[1], slot.across[2]);
-            }
+            row[2] = turned ? slot.v[2] : slot.v[1];
+            row[3] = turned ? slot.v[1] : slot.v[2];
             if (across != nullptr && k <= static_cast<size_t>(orientedRows)) {
-                std::copy(slot.across, slot.across + 3, across + 3 * k);
+                across[3 * k] = slot.across[0];
+                across[3 * k + 1] = turned ? slot.across[2] : slot.across[1];
+                across[3 * k + 2] = turned ? slot.across[1] : slot.across[2];
             }
         }
+    }
+
+    // Whether the orientation pass turned row k round, swapping its columns 2 and 3.
+    bool IsTurned(int32_t k) const {
+        const Slot& slot = slots_[static_cast<size_t>(k)];
+        return (k >= 1) & (k <= orientedRows_) & (slot.v[0] <= n_) & (slot.turn < 0);
+    }
+
+    // The row across the side of row k opposite its column c + 1 (0..2), as the row was written.
+    int32_t AcrossColumn(int32_t k, int c) const {
+        return slots_[static_cast<size_t>(k)].across[c == 0 || !IsTurned(k) ? c : 3 - c];
     }
 
     // The circle table as the step-by-step trimming reads it.
@@ -678,7 +691,7 @@ class FastMesh {
             const int32_t* row = Row(k);
             if (row[1] > n_ && row[2] <= n_ && row[3] <= n_) {
                 // The mesh triangle on the inner side of the super-triangle's row.
-                const int32_t inner = Across(k)[0];
+                const int32_t inner = AcrossColumn(k, 0);
                 const int32_t found = IsSearchable(inner) ? inner : 0;
                 first.push_back(row[2]);
                 second.push_back(row[3]);
@@ -734,7 +747,7 @@ class FastMesh {
                     while (columns[j] == opened.apex || columns[j] == other) {
                         ++j;
                     }
-                    const int32_t inner = Across(t)[j];
+                    const int32_t inner = AcrossColumn(t, j);
                     if (IsSearchable(inner)) {
                         found = inner;
                     }
@@ -814,9 +827,6 @@ class FastMesh {
     static uint64_t OrderedKey(int32_t a, int32_t b) {
         return (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b);
     }
-
-    int32_t* Across(int32_t k) { return slots_[static_cast<size_t>(k)].across; }
-    const int32_t* Across(int32_t k) const { return slots_[static_cast<size_t>(k)].across; }
 
     int32_t* Row(int32_t k) { return vertices_ + 4 * static_cast<ptrdiff_t>(k); }
     const int32_t* Row(int32_t k) const { return vertices_ + 4 * static_cast<ptrdiff_t>(k); }
@@ -1240,6 +1250,7 @@ class FastMesh {
     LargeVector<Slot> slots_;
     std::vector<int32_t> freeSlots_;  // the rows' stack, once the mesh is no longer proper
     int32_t freeTop_ = 2;
+    int32_t orientedRows_ = 0;  // the rows the orientation pass went over
     uint32_t stamp_ = 0;
     bool degraded_ = false;
     std::vector<Grid> grids_;
