@@ -505,10 +505,10 @@ class FastMesh {
           points_(static_cast<size_t>(pointCount) + 4),
           slots_(rows_) {
         for (int32_t i = 0; i <= n_ + 3; ++i) {
-            points_[static_cast<size_t>(i)].x = workPoints.at(i, 1);
-            points_[static_cast<size_t>(i)].y = workPoints.at(i, 2);
-            points_[static_cast<size_t>(i)].row = 1;
+            points_[static_cast<size_t>(i)] =
+                Point{workPoints.at(i, 1), workPoints.at(i, 2), 0, 1, 0, {0, 0}};
         }
+        slots_[0] = Slot{};
         // Grids of 1, 4, 16 ... cells, the finest with about one point a cell once all are in.
         for (int32_t size = 1; grids_.empty() || static_cast<int64_t>(size) * size <= pointCount; size *= 2) {
             grids_.push_back(
@@ -520,6 +520,7 @@ class FastMesh {
     // to neighbours, when asked for.
     bool Insert(int32_t& triangleCount, RowNeighbours* neighbours) {
         Slot& super = slots_[1];
+        super = Slot{};
         super.v[0] = n_ + 1;
         super.v[1] = n_ + 2;
         super.v[2] = n_ + 3;
@@ -640,7 +641,7 @@ class FastMesh {
             across = neighbours->data();
             std::fill(across, across + 3, -1);
         }
-        for (size_t k = 0; k < slots_.size(); ++k) {
+        for (size_t k = 0; k <= static_cast<size_t>(highestMade_); ++k) {
             const Slot& slot = slots_[k];
             if (slot.v[0] == 0) {
                 continue;
@@ -673,7 +674,7 @@ class FastMesh {
     // The circle table as the step-by-step trimming reads it.
     Table2<double> CircleTable(int32_t highestRow) const {
         Table2<double> table(0, highestRow, 0, 3);
-        for (int32_t k = 0; k <= highestRow && static_cast<size_t>(k) < slots_.size(); ++k) {
+        for (int32_t k = 0; k <= highestRow && k <= highestMade_; ++k) {
             for (int c = 0; c < 3; ++c) {
                 table.at(k, c + 1) = slots_[static_cast<size_t>(k)].circle[c];
             }
@@ -801,8 +802,8 @@ class FastMesh {
 
     // Everything the insertion reads of one row, in one cache line: the rows are reused in the order they
     // are freed, so neighbours in the plane lie anywhere in memory and each row touched costs one fetch.
-    // A row not yet made is all zero: its mark is older than any gathering's, and the rest is set when the
-    // row is made.
+    // A row is made all zero, so that its mark is older than any gathering's, and the rest is set as the row
+    // is filled.
     struct alignas(64) Slot {
         double circle[3];  // centre x, centre y, radius squared
         int32_t v[3];      // the row's columns 1..3 while the points go in
@@ -1162,6 +1163,10 @@ class FastMesh {
     void CommitStar(int32_t i, double x, double y, int32_t& triangleCount) {
         const size_t k = cavity_.size();
         const size_t count = edges_.size();
+        // The two new rows start empty, so that a row this commit fails to fill is no row.
+        slots_[static_cast<size_t>(triangleCount) + 1] = Slot{};
+        slots_[static_cast<size_t>(triangleCount) + 2] = Slot{};
+        highestMade_ = triangleCount + 2;
         created_.resize(count);
         for (size_t m = 0; m < count; ++m) {
             created_[m] = m < k ? cavity_[k - 1 - m] : triangleCount + 1 + static_cast<int32_t>(m - k);
@@ -1229,6 +1234,9 @@ class FastMesh {
             if (static_cast<size_t>(slot) >= slots_.size()) {
                 slots_.resize(static_cast<size_t>(slot) + 1);
             }
+            for (; highestMade_ < slot; ++highestMade_) {
+                slots_[static_cast<size_t>(highestMade_) + 1] = Slot{};
+            }
             Slot& stored = slots_[static_cast<size_t>(slot)];
             stored.circle[0] = circle.x;
             stored.circle[1] = circle.y;
@@ -1245,9 +1253,11 @@ class FastMesh {
     int32_t n_;
     size_t rows_;  // triangle rows 0..2N + 1
     int32_t* vertices_;
-    LargeVector<Point> points_;
+    // Every point and row is written in full before it is read: their tables start unset.
+    platform::UnsetStorage<Point> points_;
     uint32_t pointStamp_ = 0;
-    LargeVector<Slot> slots_;
+    platform::UnsetStorage<Slot> slots_;
+    int32_t highestMade_ = 1;         // rows from here on were never made
     std::vector<int32_t> freeSlots_;  // the rows' stack, once the mesh is no longer proper
     int32_t freeTop_ = 2;
     int32_t orientedRows_ = 0;  // the rows the orientation pass went over

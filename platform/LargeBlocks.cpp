@@ -110,12 +110,16 @@ KeptBlocks& Kept() {
 
 }  // namespace
 
-void* AllocateZeroed(size_t bytes, size_t alignment) {
+namespace {
+
+void* Allocate(size_t bytes, size_t alignment, bool zeroed) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
     if (bytes >= OwnPagesFrom && bytes <= SIZE_MAX - 2 * LargePage) {
         const size_t length = RoundedToLargePages(bytes);
         if (void* kept = Kept().Take(length)) {
-            std::memset(kept, 0, bytes);
+            if (zeroed) {
+                std::memset(kept, 0, bytes);
+            }
             return kept;
         }
         // Mapped with a large page's worth to spare, then cut to a block that starts on a large page.
@@ -147,6 +151,16 @@ void* AllocateZeroed(size_t bytes, size_t alignment) {
         throw std::bad_alloc();
     }
     return block;
+}
+
+}  // namespace
+
+void* AllocateZeroed(size_t bytes, size_t alignment) {
+    return Allocate(bytes, alignment, true);
+}
+
+void* AllocateUnset(size_t bytes, size_t alignment) {
+    return Allocate(bytes, alignment, false);
 }
 
 void ReleaseZeroed(void* block, size_t bytes, size_t alignment) {

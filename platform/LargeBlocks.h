@@ -14,6 +14,9 @@ inline constexpr size_t OwnPagesFrom = size_t{4} << 20;
 
 // Aligned to `alignment` (a power of two up to 2 MiB); raises std::bad_alloc when there is no memory.
 void* AllocateZeroed(size_t bytes, size_t alignment = alignof(std::max_align_t));
+// The same, for a caller that writes every byte before it reads it: a block cut from those given back is
+// left as it was, not zeroed. Given back with ReleaseZeroed.
+void* AllocateUnset(size_t bytes, size_t alignment = alignof(std::max_align_t));
 // With the size and alignment the block was asked for. A block with pages of its own is kept for later
 // blocks, as long as all kept come to at most KeptLimit; the next large block is cut from them and zeroed.
 void ReleaseZeroed(void* block, size_t bytes, size_t alignment = alignof(std::max_align_t));

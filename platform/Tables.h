@@ -54,6 +54,45 @@ struct ZeroedAllocator {
     }
 };
 
+// The same for storage whose every element is written before it is read: a large block given back before
+// comes as it was left, not zeroed, and plain elements are left unset.
+template <class T>
+struct UnsetAllocator {
+    using value_type = T;
+
+    UnsetAllocator() = default;
+    template <class U>
+    UnsetAllocator(const UnsetAllocator<U>&) {}
+
+    T* allocate(size_t count) {
+        if (count > SIZE_MAX / sizeof(T)) {
+            throw std::bad_alloc();
+        }
+        return static_cast<T*>(AllocateUnset(count * sizeof(T), Alignment()));
+    }
+    void deallocate(T* block, size_t count) { ReleaseZeroed(block, count * sizeof(T), Alignment()); }
+    template <class U>
+    void construct(U* element) {
+        ::new (static_cast<void*>(element)) U;
+    }
+    template <class U, class... Arguments>
+    void construct(U* element, Arguments&&... arguments) {
+        ::new (static_cast<void*>(element)) U(std::forward<Arguments>(arguments)...);
+    }
+    template <class U>
+    bool operator==(const UnsetAllocator<U>&) const {
+        return true;
+    }
+
+  private:
+    static constexpr size_t Alignment() {
+        return alignof(T) > alignof(std::max_align_t) ? alignof(T) : alignof(std::max_align_t);
+    }
+};
+
+template <class T>
+using UnsetStorage = std::vector<T, UnsetAllocator<T>>;
+
 // A fresh one sized at construction, or grown from empty, is all zero; grown within room it kept from a
 // larger size it would show what was there, so such growth names the value (resize(n, T{})).
 template <class T>

@@ -217,20 +217,26 @@ TEST(AutogridOracleTest, FastEdgeTableMatchesOnTheMeshesOfTheExamples) {
 // must give the rows that fresh memory gives.
 TEST(AutogridOracleTest, RowsDoNotDependOnWhatFreedMemoryHeld) {
     const Points points = RandomPoints(40000, 41);  // enough for the mesh's rows to take a large block
-    platform::ReleaseKeptBlocks();
-    const Triangulation fresh = Triangulated(points, 0.5);
-    std::vector<void*> blocks;
-    const size_t bytes = size_t{16} << 20;
-    for (int k = 0; k < 3; ++k) {
-        blocks.push_back(platform::AllocateZeroed(bytes));
-        std::memset(blocks.back(), 0xA5, bytes);
+    // Plain, with scans now and then, and the last few points step by step.
+    for (const MAutogrid::FallbackProbe probe :
+         {MAutogrid::FallbackProbe{}, MAutogrid::FallbackProbe{997, 0}, MAutogrid::FallbackProbe{0, 39990}}) {
+        platform::ReleaseKeptBlocks();
+        MAutogrid::Probe = probe;
+        const Triangulation fresh = Triangulated(points, 0.5);
+        std::vector<void*> blocks;
+        const size_t bytes = size_t{16} << 20;
+        for (int k = 0; k < 3; ++k) {
+            blocks.push_back(platform::AllocateZeroed(bytes));
+            std::memset(blocks.back(), 0xA5, bytes);
+        }
+        for (void* block : blocks) {
+            platform::ReleaseZeroed(block, bytes);
+        }
+        const Triangulation reused = Triangulated(points, 0.5);
+        MAutogrid::Probe = {};
+        EXPECT_EQ(reused.count, fresh.count) << probe.scanEvery << " " << probe.degradeAt;
+        EXPECT_TRUE(reused.vertices == fresh.vertices) << probe.scanEvery << " " << probe.degradeAt;
     }
-    for (void* block : blocks) {
-        platform::ReleaseZeroed(block, bytes);
-    }
-    const Triangulation reused = Triangulated(points, 0.5);
-    EXPECT_EQ(reused.count, fresh.count);
-    EXPECT_TRUE(reused.vertices == fresh.vertices);
     platform::ReleaseKeptBlocks();
 }
 
