@@ -204,6 +204,13 @@ TEST(LargeBlocks, LargeBlocksGivenBackComeBackZero) {
     std::memset(again, 0xCD, bytes);
     platform::ReleaseZeroed(again, bytes);
 
+    // Asked for unset, it comes as it was left, and goes back the same way.
+    auto* unset = static_cast<unsigned char*>(platform::AllocateUnset(bytes));
+    EXPECT_EQ(unset, first);
+    EXPECT_EQ(unset[0], 0xCD);
+    EXPECT_EQ(unset[bytes - 1], 0xCD);
+    platform::ReleaseZeroed(unset, bytes);
+
     // Cut from the kept block, and the rest of it still kept.
     auto* part = static_cast<unsigned char*>(platform::AllocateZeroed(platform::OwnPagesFrom, 4096));
     EXPECT_EQ(reinterpret_cast<uintptr_t>(part) % 4096, 0u);
