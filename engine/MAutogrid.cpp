@@ -159,14 +159,6 @@ void PreprocessData(int32_t PointCount, Table2<double>& WorkPoints) {
         const auto point = [&](int32_t i, int c) -> double& {
             return checkedOnce ? WorkPoints.at(i, c) : WorkPoints(i, c);
         };
-        // A coordinate that is not a number would pass every comparison below unseen and spoil the mesh.
-        for (int32_t i = 1; i <= n; ++i) {
-            if (!std::isfinite(point(i, 1)) || !std::isfinite(point(i, 2))) {
-                throw platform::Error(
-                    5, "MAutogrid.PreprocessData",
-                    "Point " + std::to_string(i) + " has a ride height that is not a number");
-            }
-        }
         double smallestX = WorkPoints(1, 1);
         double largestX = smallestX;
         double smallestY = WorkPoints(1, 2);
@@ -174,6 +166,12 @@ void PreprocessData(int32_t PointCount, Table2<double>& WorkPoints) {
         for (int32_t i = 1; i <= n; ++i) {
             const double x = point(i, 1);
             const double y = point(i, 2);
+            // A coordinate that is not a number would pass every comparison unseen and spoil the mesh.
+            if (!std::isfinite(x) || !std::isfinite(y)) {
+                throw platform::Error(
+                    5, "MAutogrid.PreprocessData",
+                    "Point " + std::to_string(i) + " has a ride height that is not a number");
+            }
             if (x < smallestX) {
                 smallestX = x;
             }
