@@ -16,23 +16,31 @@ namespace platform {
 // Storage whose blocks come zeroed (see LargeBlocks.h) and whose elements are default-initialised in
 // place: a table of numbers then starts all zero without being written, and the part of a large one that a
 // caller never uses (the triangle table of a mesh has room for twice the rows it fills) is never touched.
-// Types with their own initialisers still run them.
-template <class T>
-struct ZeroedAllocator {
+// Types with their own initialisers still run them. Unzeroed, it is storage whose every element is written
+// before it is read: a large block given back before then comes as it was left, and plain elements are
+// left unset.
+template <class T, bool Zeroed>
+struct LargeBlockAllocator {
     using value_type = T;
-
-    ZeroedAllocator() = default;
     template <class U>
-    ZeroedAllocator(const ZeroedAllocator<U>&) {}
+    struct rebind {
+        using other = LargeBlockAllocator<U, Zeroed>;
+    };
+
+    LargeBlockAllocator() = default;
+    template <class U>
+    LargeBlockAllocator(const LargeBlockAllocator<U, Zeroed>&) {}
 
     T* allocate(size_t count) {
         if (count > SIZE_MAX / sizeof(T)) {
             throw std::bad_alloc();
         }
-        return static_cast<T*>(AllocateZeroed(count * sizeof(T), Alignment()));
+        const size_t bytes = count * sizeof(T);
+        return static_cast<T*>(Zeroed ? AllocateZeroed(bytes, Alignment())
+                                      : AllocateUnset(bytes, Alignment()));
     }
     void deallocate(T* block, size_t count) { ReleaseZeroed(block, count * sizeof(T), Alignment()); }
-    // A type without initialisers of its own is there already: the zeroed block holds it.
+    // A type without initialisers of its own is there already: the block holds it.
     template <class U>
     void construct(U* element) {
         if constexpr (!std::is_trivially_default_constructible_v<U>) {
@@ -44,43 +52,7 @@ struct ZeroedAllocator {
         ::new (static_cast<void*>(element)) U(std::forward<Arguments>(arguments)...);
     }
     template <class U>
-    bool operator==(const ZeroedAllocator<U>&) const {
-        return true;
-    }
-
-  private:
-    static constexpr size_t Alignment() {
-        return alignof(T) > alignof(std::max_align_t) ? alignof(T) : alignof(std::max_align_t);
-    }
-};
-
-// The same for storage whose every element is written before it is read: a large block given back before
-// comes as it was left, not zeroed, and plain elements are left unset.
-template <class T>
-struct UnsetAllocator {
-    using value_type = T;
-
-    UnsetAllocator() = default;
-    template <class U>
-    UnsetAllocator(const UnsetAllocator<U>&) {}
-
-    T* allocate(size_t count) {
-        if (count > SIZE_MAX / sizeof(T)) {
-            throw std::bad_alloc();
-        }
-        return static_cast<T*>(AllocateUnset(count * sizeof(T), Alignment()));
-    }
-    void deallocate(T* block, size_t count) { ReleaseZeroed(block, count * sizeof(T), Alignment()); }
-    template <class U>
-    void construct(U* element) {
-        ::new (static_cast<void*>(element)) U;
-    }
-    template <class U, class... Arguments>
-    void construct(U* element, Arguments&&... arguments) {
-        ::new (static_cast<void*>(element)) U(std::forward<Arguments>(arguments)...);
-    }
-    template <class U>
-    bool operator==(const UnsetAllocator<U>&) const {
+    bool operator==(const LargeBlockAllocator<U, Zeroed>&) const {
         return true;
     }
 
@@ -91,7 +63,9 @@ struct UnsetAllocator {
 };
 
 template <class T>
-using UnsetStorage = std::vector<T, UnsetAllocator<T>>;
+using ZeroedAllocator = LargeBlockAllocator<T, true>;
+template <class T>
+using UnsetStorage = std::vector<T, LargeBlockAllocator<T, false>>;
 
 // A fresh one sized at construction, or grown from empty, is all zero; grown within room it kept from a
 // larger size it would show what was there, so such growth names the value (resize(n, T{})).
