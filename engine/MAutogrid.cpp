@@ -1302,15 +1302,14 @@ bool FitsFastPath(int32_t n, const Table2<double>& workPoints, const Table2<int3
 
 }  // namespace
 
-void Autogrid(int32_t PointCount, Table2<double>& WorkPoints, double TriangulationFactor,
-              int32_t& TriangleCount, Table2<int32_t>& TriangleVertices) {
-    RowNeighbours unused;
-    Autogrid(PointCount, WorkPoints, TriangulationFactor, TriangleCount, TriangleVertices, unused);
-}
+namespace {
 
-void Autogrid(int32_t PointCount, Table2<double>& WorkPoints, double TriangulationFactor,
-              int32_t& TriangleCount, Table2<int32_t>& TriangleVertices, RowNeighbours& Neighbours) {
-    RowNeighbours().swap(Neighbours);
+// Autogrid, with the rows across every row's sides to neighbours when it is given and they are known.
+void Triangulate(int32_t PointCount, Table2<double>& WorkPoints, double TriangulationFactor,
+                 int32_t& TriangleCount, Table2<int32_t>& TriangleVertices, RowNeighbours* neighbours) {
+    if (neighbours != nullptr) {
+        RowNeighbours().swap(*neighbours);
+    }
     const int32_t rowsOnEntry = TriangleCount;
     if (rowsOnEntry < -1) {
         platform::Raise(platform::ErrorNumber::SubscriptOutOfRange);
@@ -1328,17 +1327,29 @@ void Autogrid(int32_t PointCount, Table2<double>& WorkPoints, double Triangulati
 
     FastMesh mesh(PointCount, WorkPoints, TriangleVertices);
     bool described = false;
-    Guarded("NaturalNeighbourSort", [&] { described = mesh.Insert(TriangleCount, &Neighbours); });
-    if (!described) {
-        RowNeighbours().swap(Neighbours);
-    }
+    Guarded("NaturalNeighbourSort", [&] { described = mesh.Insert(TriangleCount, neighbours); });
     if (described) {
         mesh.Trim(TriangulationFactor, TriangleCount, HullEdgeRows(PointCount, TriangleCount), WorkPoints);
     } else {
+        if (neighbours != nullptr) {
+            RowNeighbours().swap(*neighbours);
+        }
         TrimHull(PointCount, WorkPoints, TriangulationFactor, TriangleCount, TriangleVertices,
                  mesh.CircleTable(rowsOnEntry));
     }
     mesh.Draw(MainWindow().PlotPicture(), TriangleCount, TriangleVertices.UpperBound(1));
+}
+
+}  // namespace
+
+void Autogrid(int32_t PointCount, Table2<double>& WorkPoints, double TriangulationFactor,
+              int32_t& TriangleCount, Table2<int32_t>& TriangleVertices) {
+    Triangulate(PointCount, WorkPoints, TriangulationFactor, TriangleCount, TriangleVertices, nullptr);
+}
+
+void Autogrid(int32_t PointCount, Table2<double>& WorkPoints, double TriangulationFactor,
+              int32_t& TriangleCount, Table2<int32_t>& TriangleVertices, RowNeighbours& Neighbours) {
+    Triangulate(PointCount, WorkPoints, TriangulationFactor, TriangleCount, TriangleVertices, &Neighbours);
 }
 
 }  // namespace MAutogrid
