@@ -1300,10 +1300,6 @@ bool FitsFastPath(int32_t n, const Table2<double>& workPoints, const Table2<int3
     return true;
 }
 
-}  // namespace
-
-namespace {
-
 // Autogrid, with the rows across every row's sides to neighbours when it is given and they are known.
 void Triangulate(int32_t PointCount, Table2<double>& WorkPoints, double TriangulationFactor,
                  int32_t& TriangleCount, Table2<int32_t>& TriangleVertices, RowNeighbours* neighbours) {
