@@ -415,10 +415,15 @@ bool FromMeshRows(MapInfo& map, const MeshRows& mesh) {
     const int32_t rows = mesh.rows;
     const uint64_t* const inMap = mesh.inMap;
     const size_t words = static_cast<size_t>(rows) / 64 + 1;
-    std::vector<int32_t> inMapBefore(words);
+    // Each 64 rows' bits with the count of the rows in the map before them, read together.
+    struct Counted {
+        uint64_t bits;
+        int64_t before;
+    };
+    std::vector<Counted> counted(words);
     int64_t count = 0;
     for (size_t w = 0; w < words; ++w) {
-        inMapBefore[w] = static_cast<int32_t>(count);
+        counted[w] = {inMap[w], count};
         count += Ones(inMap[w]);
     }
     if (count != triangles || (inMap[0] & 1) != 0 || (inMap[words - 1] >> (rows % 64) >> 1) != 0) {
@@ -429,10 +434,9 @@ bool FromMeshRows(MapInfo& map, const MeshRows& mesh) {
             return 0;
         }
         const auto at = static_cast<uint32_t>(row) % 64;
-        const uint64_t word = inMap[static_cast<size_t>(row) / 64];
-        const int32_t upTo =
-            inMapBefore[static_cast<size_t>(row) / 64] + Ones(word & ((uint64_t{2} << at) - 1));
-        return (word >> at & 1) != 0 ? upTo : 0;
+        const Counted& word = counted[static_cast<size_t>(row) / 64];
+        const auto upTo = static_cast<int32_t>(word.before + Ones(word.bits & ((uint64_t{2} << at) - 1)));
+        return (word.bits >> at & 1) != 0 ? upTo : 0;
     };
     // Side s of triangle t at (t - 1) x stride + s - 1 from the first triangle's side 1; its vertices the
     // same way from the first triangle's vertex 1.
