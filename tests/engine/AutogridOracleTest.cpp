@@ -301,7 +301,7 @@ TEST(AutogridOracleTest, MeshMapGivesTheStepByStepMapTables) {
         {{"random 300, step by step from 100", RandomPoints(300, 56)}, 0.1, {0, 100}},
     };
     for (const Case& c : cases) {
-        const std::string& name = c.set.name + ", factor " + std::to_string(c.factor);
+        const std::string name = c.set.name + ", factor " + std::to_string(c.factor);
         MapInfo literal = MapOf(RunAutogrid(c.set.points, c.factor, Path::Literal).mesh);
         RecordingMainWindow literalWindow;
         InstallMainWindow(&literalWindow);
