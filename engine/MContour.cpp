@@ -27,6 +27,20 @@ void ShowFailure(const std::string& procedure, const std::string& description) {
     platform::MsgBox("There was an error in " + procedure + "\r\rError was " + description);
 }
 
+// Runs work, and shows the error that stops it as the edge table's failure; false then.
+template <class Work>
+bool ReportingMapFailure(Work&& work) {
+    try {
+        work();
+        return true;
+    } catch (const platform::Error& error) {
+        ShowFailure("ProcessMapData", error.description);
+    } catch (const std::exception& error) {
+        ShowFailure("ProcessMapData", error.what());
+    }
+    return false;
+}
+
 // A stored vertex number as a whole number; one beyond the 32-bit range is the runtime's overflow.
 int32_t VertexNumber(double stored) {
     const double rounded = std::nearbyint(stored);
@@ -524,7 +538,7 @@ bool FromMeshRows(MapInfo& map, const MeshRows& mesh) {
 }  // namespace
 
 void ProcessMapData(MapInfo& map) {
-    try {
+    ReportingMapFailure([&] {
         int32_t lowestVertex = 0;
         int32_t highestVertex = 0;
         Scratch<int32_t> vertices;
@@ -533,16 +547,14 @@ void ProcessMapData(MapInfo& map) {
         } else {
             Literal(map);
         }
-    } catch (const platform::Error& error) {
-        ShowFailure("ProcessMapData", error.description);
-    } catch (const std::exception& error) {
-        ShowFailure("ProcessMapData", error.what());
-    }
+    });
 }
 
 void ProcessMapData(MapInfo& map, const MeshRows& mesh) {
-    try {
-        if (HasFastLayout(map) && mesh.rows >= 0 && FromMeshRows(map, mesh)) {
+    bool numbered = false;
+    const bool finished = ReportingMapFailure([&] {
+        numbered = HasFastLayout(map) && mesh.rows >= 0 && FromMeshRows(map, mesh);
+        if (numbered) {
             OrderPerimeter(map);
             return;
         }
@@ -550,24 +562,14 @@ void ProcessMapData(MapInfo& map, const MeshRows& mesh) {
         if (links.IsAllocated()) {
             links.ReDim(links.LowerBound(1), links.UpperBound(1), links.LowerBound(2), links.UpperBound(2));
         }
-    } catch (const platform::Error& error) {
-        ShowFailure("ProcessMapData", error.description);
-        return;
-    } catch (const std::exception& error) {
-        ShowFailure("ProcessMapData", error.what());
-        return;
+    });
+    if (finished && !numbered) {
+        ProcessMapData(map);
     }
-    ProcessMapData(map);
 }
 
 void LiteralProcessMapData(MapInfo& map) {
-    try {
-        Literal(map);
-    } catch (const platform::Error& error) {
-        ShowFailure("ProcessMapData", error.description);
-    } catch (const std::exception& error) {
-        ShowFailure("ProcessMapData", error.what());
-    }
+    ReportingMapFailure([&] { Literal(map); });
 }
 
 // ---- Contour finding ----
