@@ -505,11 +505,19 @@ void ProcessDataSet(bool fromPercent, DataSet& dataSet) {
     MainWindow().ResetMenus();
 }
 
-void MeshMap(int32_t points, Table2<double>& workPoints, double triangulationFactor, MapInfo& map) {
-    // Triangle rows (4N) and perimeter positions (3 per triangle row) must stay countable.
+namespace {
+
+// Triangle rows (4N) and perimeter positions (3 per triangle row) must stay countable.
+void CheckMeshable(int32_t points) {
     if (points > INT32_MAX / 12) {
         platform::Raise(platform::ErrorNumber::Overflow);
     }
+}
+
+}  // namespace
+
+void MeshMap(int32_t points, Table2<double>& workPoints, double triangulationFactor, MapInfo& map) {
+    CheckMeshable(points);
     const int32_t rows = 4 * points;
     Table2<int32_t> triangleVertices(0, rows, 0, 3);
     int32_t triangleCount = rows;
@@ -557,10 +565,7 @@ void MeshMap(int32_t points, Table2<double>& workPoints, double triangulationFac
 
 void TriangulateDataSet(DataSet& dataSet) {
     const int32_t points = dataSet.Source.NumPoints;
-    // Triangle rows (4N) and perimeter positions (3 per triangle row) must stay countable.
-    if (points > INT32_MAX / 12) {
-        platform::Raise(platform::ErrorNumber::Overflow);
-    }
+    CheckMeshable(points);
     MapInfo& map = dataSet.Map;
     map.NumPoints = points;
     Table2<double> workPoints(0, points + 3, 0, 2);
