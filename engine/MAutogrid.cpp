@@ -897,6 +897,20 @@ class FastMesh {
         return 0;
     }
 
+    // The row across the first side of a row that is not flat whose far side (x, y) lies on; the row
+    // itself when (x, y) lies inside it or on its border, -1 where that side is the super-triangle's.
+    int32_t Facing(const Slot& slot, int32_t row, double x, double y) const {
+        for (int j = 0; j < 3; ++j) {
+            const int32_t a = slot.v[(j + 1) % 3];
+            const int32_t b = slot.v[(j + 2) % 3];
+            const double side = Cross(X(a), Y(a), X(b), Y(b), x, y);
+            if (slot.turn > 0 ? side < 0 : side > 0) {
+                return slot.across[j];
+            }
+        }
+        return row;
+    }
+
     // Walks towards (x, y) across the side that faces it, until a row whose circle holds the point: that
     // row belongs to the cavity, and the gathering starts there. -1 when the walk leaves the mesh, meets a
     // flat row or goes on for longer than the mesh is.
@@ -914,16 +928,7 @@ class FastMesh {
             if (slot.turn == 0) {
                 return -1;
             }
-            int32_t next = t;
-            for (int j = 0; j < 3; ++j) {
-                const int32_t a = slot.v[(j + 1) % 3];
-                const int32_t b = slot.v[(j + 2) % 3];
-                const double side = Cross(X(a), Y(a), X(b), Y(b), x, y);
-                if (slot.turn > 0 ? side < 0 : side > 0) {
-                    next = slot.across[j];
-                    break;
-                }
-            }
+            const int32_t next = Facing(slot, t, x, y);
             // Inside the row, or on its border, yet outside its circle: round-off the gathering cannot
             // vouch for.
             if (next == t || next < 0) {
@@ -946,17 +951,10 @@ class FastMesh {
         if (slot.turn == 0) {
             return false;
         }
-        for (int j = 0; j < 3; ++j) {
-            const int32_t a = slot.v[(j + 1) % 3];
-            const int32_t b = slot.v[(j + 2) % 3];
-            const double side = Cross(X(a), Y(a), X(b), Y(b), x, y);
-            if (slot.turn > 0 ? side < 0 : side > 0) {
-                if (slot.across[j] >= 0) {
-                    row = slot.across[j];
-                    FetchAround(slots_[static_cast<size_t>(row)]);
-                }
-                return false;
-            }
+        const int32_t next = Facing(slot, row, x, y);
+        if (next >= 0 && next != row) {
+            row = next;
+            FetchAround(slots_[static_cast<size_t>(row)]);
         }
         return false;
     }
