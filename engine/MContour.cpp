@@ -404,14 +404,16 @@ void Fast(MapInfo& map, Scratch<int32_t>& vertices, int32_t lowestVertex, int32_
     OrderPerimeter(map);
 }
 
-// The ones in a word, by adding neighbouring counts: the instruction for it is not on every processor this
-// program is built for.
-inline int32_t Ones(uint64_t word) {
-    word -= (word >> 1) & 0x5555555555555555u;
-    word = (word & 0x3333333333333333u) + ((word >> 2) & 0x3333333333333333u);
-    word = (word + (word >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
-    return static_cast<int32_t>((word * 0x0101010101010101u) >> 56);
-}
+// The ones in a word. The numbering below is built twice, with and without the processor's instruction for
+// it, which not every processor this program is built for has; the one that fits is picked when the
+// program loads.
+inline int32_t Ones(uint64_t word) { return __builtin_popcountll(word); }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define WITH_AND_WITHOUT_POPCOUNT __attribute__((target_clones("popcnt", "default")))
+#else
+#define WITH_AND_WITHOUT_POPCOUNT
+#endif
 
 // How many rows ahead the numbering from a mesh's rows works out the triangles across a row and asks for
 // their links, which come from anywhere in the table.
@@ -424,7 +426,7 @@ constexpr int32_t MeshLookAhead = 16;
 // with the tables part done, when the rows across do not pair up side with side (a side naming a triangle
 // that names it on none of its sides, or two sides naming one triangle), when the rows in the map are not
 // as many as its triangles, or when a vertex number is not whole.
-bool FromMeshRows(MapInfo& map, const MeshRows& mesh) {
+WITH_AND_WITHOUT_POPCOUNT bool FromMeshRows(MapInfo& map, const MeshRows& mesh) {
     const int32_t triangles = map.NumTriangles;
     const int32_t rows = mesh.rows;
     const uint64_t* const inMap = mesh.inMap;
