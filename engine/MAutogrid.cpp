@@ -594,6 +594,13 @@ class FastMesh {
                 ahead[Depth - 1] = FinestCell(X(i + Depth), Y(i + Depth));
                 __builtin_prefetch(&grids_.back().lastPoint[CellIndex(grids_.size() - 1, ahead[Depth - 1])]);
             }
+            // Each point takes the two rows after the count, never touched before: those of the point four
+            // ahead are asked for, to be written.
+            const size_t fresh = static_cast<size_t>(triangleCount) + 9;
+            if (fresh + 1 < rows_) {
+                __builtin_prefetch(&slots_[fresh], 1);
+                __builtin_prefetch(&slots_[fresh + 1], 1);
+            }
             const bool scanned = (Probe.scanEvery > 0 && i % Probe.scanEvery == 0) || i == Probe.degradeAt;
             bool star = !degraded_ && !scanned && Gather(walkAt[i & 7], x, y, triangleCount);
             if (star) {
