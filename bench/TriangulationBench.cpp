@@ -58,7 +58,6 @@ void TriangulateAndProcess(benchmark::State& state) {
         benchmark::DoNotOptimize(map.Edges.size());
     }
     state.counters["triangles"] = meshTriangles;
-    state.SetItemsProcessed(state.iterations() * n);
 }
 
 // The triangulation alone, to tell where the time goes; and the edge table of a map that comes without its
@@ -75,7 +74,6 @@ void AutogridOnly(benchmark::State& state) {
         MAutogrid::Autogrid(n, workPoints, 0.1, count, vertices);
         benchmark::DoNotOptimize(count);
     }
-    state.SetItemsProcessed(state.iterations() * n);
 }
 
 void ProcessMapDataOnly(benchmark::State& state) {
@@ -94,11 +92,11 @@ void ProcessMapDataOnly(benchmark::State& state) {
         map = MapInfo();
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * n);
 }
 
 // The machine's speed varies from one stretch to the next: with --benchmark_repetitions the best run is
-// reported as well, beside the mean and median.
+// reported as well, beside the mean and median. The statistic is taken of every figure a run reports, so
+// the runs report no rate, whose least would be the worst run.
 double Best(const std::vector<double>& times) {
     return *std::min_element(times.begin(), times.end());
 }
