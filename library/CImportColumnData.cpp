@@ -1,6 +1,10 @@
 #include "library/CImportColumnData.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string_view>
+#include <vector>
 
 #include "library/LibraryFiles.h"
 #include "platform/Error.h"
@@ -12,29 +16,29 @@ namespace vxUtilities21 {
 namespace {
 
 const char* const SettingsSection = "Import Settings";
-constexpr int FirstBufferRows = 5000;
-constexpr int BufferGrowth = 1000;
 
-// The lines of a whole file, read one at a time; a line ends at CR LF, LF or CR.
+// The lines of a whole file, read one at a time; a line ends at CR LF, LF or CR. The lines handed out are
+// views into the reader's text and live as long as the reader.
 class LineReader {
   public:
     explicit LineReader(std::string text) : text_(std::move(text)) {}
 
     bool AtEnd() const { return position_ >= text_.size(); }
 
-    std::string ReadLine() {
+    std::string_view ReadLine() {
         if (AtEnd()) {
             platform::Raise(platform::ErrorNumber::InputPastEndOfFile, "CImportColumnData.ImportData");
         }
-        const size_t end = text_.find_first_of("\r\n", position_);
-        if (end == std::string::npos) {
-            std::string line = text_.substr(position_);
-            position_ = text_.size();
+        const std::string_view text(text_);
+        const size_t end = text.find_first_of("\r\n", position_);
+        if (end == std::string_view::npos) {
+            const std::string_view line = text.substr(position_);
+            position_ = text.size();
             return line;
         }
-        std::string line = text_.substr(position_, end - position_);
+        const std::string_view line = text.substr(position_, end - position_);
         position_ = end + 1;
-        if (text_[end] == '\r' && position_ < text_.size() && text_[position_] == '\n') {
+        if (text[end] == '\r' && position_ < text.size() && text[position_] == '\n') {
             ++position_;
         }
         return line;
@@ -47,21 +51,29 @@ class LineReader {
 
 // Takes the next field off the front of `line`. Delimiters at the front are skipped first, so runs of them
 // count as one and a field is never empty; false when nothing is left. `delimiter` is never empty.
-bool NextField(const std::string& delimiter, std::string& line, std::string& field) {
-    size_t start = 0;
-    while (start < line.size() && line.compare(start, delimiter.size(), delimiter) == 0) {
-        start += delimiter.size();
+bool NextField(std::string_view delimiter, std::string_view& line, std::string_view& field) {
+    while (line.starts_with(delimiter)) {
+        line.remove_prefix(delimiter.size());
     }
-    line.erase(0, start);
     const size_t at = line.find(delimiter);
-    if (at != std::string::npos) {
+    if (at != std::string_view::npos) {
         field = line.substr(0, at);
-        line.erase(0, at + delimiter.size());
+        line.remove_prefix(at + delimiter.size());
         return true;
     }
     field = line;
-    line.clear();
+    line = {};
     return !field.empty();
+}
+
+// A field's number, with ":" read as the decimal point ("12:30" is 12.3).
+double FieldNumber(std::string_view field) {
+    if (field.find(':') == std::string_view::npos) {
+        return platform::LeadingNumber(field);
+    }
+    std::string text(field);
+    std::replace(text.begin(), text.end(), ':', '.');
+    return platform::LeadingNumber(text);
 }
 
 }  // namespace
@@ -118,67 +130,75 @@ void CImportColumnData::ImportUnchecked(std::string& asStatus) {
         platform::Raise(platform::ErrorNumber::SubscriptOutOfRange, "CImportColumnData.ImportData");
     }
     Forget();
-    LineReader file(detail::ReadWholeFile(detail::NativePath(filepath_)));
-
-    std::string header;
-    for (int line = 1; line <= headerRow_; ++line) {
-        header = file.ReadLine();
-    }
     std::vector<std::string> names;
-    std::string field;
-    while (NextField(delimiter_, header, field)) {
-        if (maxColumns_ == static_cast<int32_t>(names.size()) + 1) {
-            asStatus = "Maximum number of data columns exceeded. Columns " + std::to_string(maxColumns_) +
-                       " and above will be ignored.";
-            break;
-        }
-        names.push_back(field);
-    }
-    if (names.empty()) {
-        platform::Raise(platform::ErrorNumber::SubscriptOutOfRange, "CImportColumnData.ImportData");
-    }
-    const int columnCount = static_cast<int>(names.size());
-
-    const int64_t linesToSkip = int64_t{firstValueRow_} - headerRow_ - 1;
-    for (int64_t line = 1; line <= linesToSkip; ++line) {
-        file.ReadLine();
-    }
-
-    // Columns by rows, both from 1; grown by whole blocks only when a row beyond the end arrives.
-    platform::Table2<double> values(1, columnCount, 1, FirstBufferRows);
+    // One vector per column, grown geometrically as rows arrive: the time per row stays the same however
+    // long the file is, and each column is given back as soon as its tagged values are built.
+    std::vector<std::vector<double>> values;
     int rows = 0;
-    bool valuesEnded = false;
-    while (!valuesEnded && !file.AtEnd()) {
-        const int row = rows + 1;
-        if (row > values.UpperBound(2)) {
-            values.ReDimPreserve(row + BufferGrowth);
+    {
+        LineReader file(detail::ReadWholeFile(detail::NativePath(filepath_)));
+
+        std::string_view header;
+        for (int line = 1; line <= headerRow_; ++line) {
+            header = file.ReadLine();
         }
-        std::string line = file.ReadLine();
-        for (int column = 1; column <= columnCount; ++column) {
-            NextField(delimiter_, line, field);
-            if (field.empty()) {
-                valuesEnded = true;
+        std::string_view field;
+        while (NextField(delimiter_, header, field)) {
+            if (maxColumns_ == static_cast<int32_t>(names.size()) + 1) {
+                asStatus = "Maximum number of data columns exceeded. Columns " + std::to_string(maxColumns_) +
+                           " and above will be ignored.";
                 break;
             }
-            std::replace(field.begin(), field.end(), ':', '.');
-            values(column, row) = platform::LeadingNumber(field);
+            names.emplace_back(field);
         }
-        if (!valuesEnded) {
-            rows = row;
+        if (names.empty()) {
+            platform::Raise(platform::ErrorNumber::SubscriptOutOfRange, "CImportColumnData.ImportData");
         }
-    }
-    if (rows == 0) {
-        platform::Raise(platform::ErrorNumber::SubscriptOutOfRange, "CImportColumnData.ImportData");
+
+        const int64_t linesToSkip = int64_t{firstValueRow_} - headerRow_ - 1;
+        for (int64_t line = 1; line <= linesToSkip; ++line) {
+            file.ReadLine();
+        }
+
+        // A row counts only when every column got a field, so its numbers are kept aside until then.
+        const size_t columnCount = names.size();
+        values.resize(columnCount);
+        std::vector<double> row(columnCount);
+        bool valuesEnded = false;
+        while (!valuesEnded && !file.AtEnd()) {
+            if (rows == std::numeric_limits<int32_t>::max()) {
+                platform::Raise(platform::ErrorNumber::Overflow, "CImportColumnData.ImportData");
+            }
+            std::string_view line = file.ReadLine();
+            for (size_t column = 0; column < columnCount; ++column) {
+                if (!NextField(delimiter_, line, field)) {
+                    valuesEnded = true;
+                    break;
+                }
+                row[column] = FieldNumber(field);
+            }
+            if (!valuesEnded) {
+                for (size_t column = 0; column < columnCount; ++column) {
+                    values[column].push_back(row[column]);
+                }
+                ++rows;
+            }
+        }
+        if (rows == 0) {
+            platform::Raise(platform::ErrorNumber::SubscriptOutOfRange, "CImportColumnData.ImportData");
+        }
     }
 
+    const int columnCount = static_cast<int>(names.size());
     platform::Table<std::string> columnNames(0, columnCount - 1);
     platform::Table<FieldList> columns(0, columnCount - 1);
     for (int column = 0; column < columnCount; ++column) {
-        columnNames(column) = names[static_cast<size_t>(column)];
+        columnNames(column) = std::move(names[static_cast<size_t>(column)]);
+        std::vector<double> numbers = std::move(values[static_cast<size_t>(column)]);
         FieldList& list = columns(column);
         list.ReDim(0, rows - 1);
         for (int row = 0; row < rows; ++row) {
-            list(row) = platform::Variant(values(column + 1, row + 1));
+            list.at(row) = platform::Variant(numbers[static_cast<size_t>(row)]);
         }
     }
     columnNames_ = std::move(columnNames);
