@@ -71,7 +71,11 @@ std::string EnsureExtension(const std::string& asFilePath, const std::string& as
     // not "/data/run.txt".
     const size_t separator = LastSeparator(asFilePath);
     const size_t dot = asFilePath.rfind('.');
-    if (dot == std::string::npos || (separator != std::string::npos && dot < separator)) {
+    if (dot == std::string::npos) {
+        // Without a dot the whole path is its last part: "txt" already carries the extension "txt".
+        return EqualIgnoringCase(asFilePath, asExt) ? asFilePath : asFilePath + "." + asExt;
+    }
+    if (separator != std::string::npos && dot < separator) {
         return asFilePath + "." + asExt;
     }
     if (EqualIgnoringCase(asFilePath.substr(dot + 1), asExt)) {

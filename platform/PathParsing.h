@@ -15,7 +15,8 @@ std::string ParseFileTitle(const std::string& asFilePath);
 // Title "." extension, or the title alone when there is no extension.
 std::string ParseFileName(const std::string& asFilePath);
 // The path with the text after its last "." replaced by `asExt` (compared ignoring case: an equal extension
-// keeps the path as it is), or "." & `asExt` appended when it has no dot. An empty path raises 9.
+// keeps the path as it is), or "." & `asExt` appended when it has no dot (unless the whole path equals
+// `asExt`, which it then keeps). An empty path raises 9.
 std::string EnsureExtension(const std::string& asFilePath, const std::string& asExt);
 
 }  // namespace platform

@@ -270,6 +270,7 @@ TEST(CFile, PathParsingMembersFollowTheSharedRules) {
     EXPECT_EQ(file.ParseFileTitle("D:\\Pellbrook\\front_susp.txt"), "front_susp");
     EXPECT_EQ(file.ParseFileName("D:\\Pellbrook\\front_susp.txt"), "front_susp.txt");
     EXPECT_EQ(file.EnsureExtension("D:\\Pellbrook\\front_susp.TXT", "txt"), "D:\\Pellbrook\\front_susp.TXT");
+    EXPECT_EQ(file.EnsureExtension("txt", "txt"), "txt");
     EXPECT_THROW(file.EnsureExtension("", "txt"), platform::Error);
 }
 

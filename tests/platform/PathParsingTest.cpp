@@ -90,6 +90,11 @@ TEST(EnsureExtension, ReplacesOrAddsTheExtensionOfTheFileName) {
         {"/data/run.1/map", "txt", "/data/run.1/map.txt"},
         {"D:\\run.1\\map", "txt", "D:\\run.1\\map.txt"},
         {"/data/run.1/map.ctr", "txt", "/data/run.1/map.txt"},
+        // A path without a dot is one part: when that part is the extension the path stays as it is.
+        {"txt", "txt", "txt"},
+        {"TXT", "txt", "TXT"},
+        {"ctr", "txt", "ctr.txt"},
+        {"/data/txt", "txt", "/data/txt.txt"},
     };
     for (const auto& c : cases) {
         const std::string path = c.path;
