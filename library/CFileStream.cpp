@@ -403,8 +403,9 @@ platform::Table2<double> CFileStream::GetTable2d(const std::string& asTableName)
         const std::string separator = FileSeparator();
         platform::Table2<double> table(0, rows - 1, 0, columns - 1);
         for (int row = 0; row < rows; ++row) {
+            // Cells beyond the first row's count (a trailing TAB gives one) are not part of the table.
             const std::vector<std::string> cells = Split(lines[static_cast<size_t>(row) + 1], '\t');
-            if (static_cast<int>(cells.size()) != columns) {
+            if (static_cast<int>(cells.size()) < columns) {
                 platform::Raise(platform::ErrorNumber::SubscriptOutOfRange);
             }
             for (int column = 0; column < columns; ++column) {

@@ -64,7 +64,8 @@ class CFileStream : public Object {
     FieldValue GetFieldString(const std::string& asFieldName);
     FieldValue GetFieldString(const std::string& asFieldName, const platform::Variant& avDefaultValues);
     FieldValue GetFieldString(const std::string& asFieldName, const FieldList& avDefaultValues);
-    // A table of rows and columns from 0, or an unallocated table when the field is absent or bad.
+    // A table of rows and columns from 0, as many columns as the first row has cells (further cells of a
+    // later row are not read), or an unallocated table when the field is absent or a row is shorter.
     platform::Table2<double> GetTable2d(const std::string& asTableName);
     // Pages 1 to the end page (page 0 stays 0), or an unallocated table when a page is missing or smaller.
     Table3<double> GetTable3d(const std::string& asTableName, int32_t anEndRowIdx, int32_t anEndColIdx,

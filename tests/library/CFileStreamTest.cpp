@@ -268,9 +268,9 @@ TEST(CFileStream, Table2dRefusesCellsThatAreNoNumbers) {
 
 TEST(CFileStream, BadTablesGiveTheirMessageAndAnEmptyResult) {
     const char* const bad[] = {
-        "[T]\t\r\n1\t2\r\n3\t4\t5\r\n",  // a row longer than row 0
-        "[T]\t\r\n1\t2\t3\r\n4\r\n",     // a shorter one
-        "[T]\tgarbage",                  // no rows at all
+        "[T]\t\r\n1\t2\t3\r\n4\r\n",  // a row shorter than the first
+        "[T]\t\r\n1\t2\t3\r\n4\t5\r\n6\t7\t8\r\n",
+        "[T]\tgarbage",  // no rows at all
         "[T]\t\r\n",
     };
     for (const char* contents : bad) {
@@ -288,6 +288,36 @@ TEST(CFileStream, BadTablesGiveTheirMessageAndAnEmptyResult) {
     ASSERT_TRUE(table.IsAllocated());
     EXPECT_EQ(table(0, 1), 0.0);
     EXPECT_EQ(table(1, 1), 3.0);
+}
+
+// The first row gives the column count; cells beyond it on a later row are not read.
+TEST(CFileStream, Table2dIgnoresCellsBeyondTheFirstRowsColumns) {
+    const struct {
+        const char* contents;
+        std::vector<std::vector<double>> rows;
+    } cases[] = {
+        {"[T]\t\r\n1\t2\r\n3\t4\t5\r\n", {{1, 2}, {3, 4}}},
+        {"[T]\t\r\n1\t2\r\n3\t4\t\r\n5\t6\r\n", {{1, 2}, {3, 4}, {5, 6}}},  // a trailing TAB
+        {"[T]\t\r\n1\r\n2\t9\t9\r\n3\t\r\n", {{1}, {2}, {3}}},
+        {"[T]\t\n1.5\t2\n3\t4\t\t\t7\n[U]\t1\r\n", {{1.5, 2}, {3, 4}}},
+    };
+    for (const auto& c : cases) {
+        platform::RecordingUserInterface ui;
+        platform::ScopedUserInterface scope(ui);
+        CFileStream stream;
+        stream.SetContents(c.contents);
+        const platform::Table2<double> table = stream.GetTable2d("T");
+        EXPECT_TRUE(ui.messages.empty()) << c.contents;
+        ASSERT_TRUE(table.IsAllocated()) << c.contents;
+        std::vector<std::vector<double>> rows;
+        for (int row = 0; row <= table.UpperBound(1); ++row) {
+            rows.emplace_back();
+            for (int column = 0; column <= table.UpperBound(2); ++column) {
+                rows.back().push_back(table(row, column));
+            }
+        }
+        EXPECT_EQ(rows, c.rows) << c.contents;
+    }
 }
 
 TEST(CFileStream, Table3dIsWrittenAsPagesFromOneAndReadBack) {
