@@ -275,6 +275,12 @@ double LeadingNumber(std::string_view text) {
 }
 
 bool StrictNumber(std::string_view text, double& number) {
+    bool overflow = false;
+    return StrictNumber(text, number, overflow);
+}
+
+bool StrictNumber(std::string_view text, double& number, bool& overflow) {
+    overflow = false;
     size_t start = 0;
     while (start < text.size() && IsBlank(text[start])) {
         ++start;
@@ -289,7 +295,9 @@ bool StrictNumber(std::string_view text, double& number) {
     if (length == 0 || length != body.size()) {
         return false;
     }
-    return ConvertNumber(body, exponentLetterD, number);
+    // The text has the form of a number, so a conversion that fails can only have overflowed.
+    overflow = !ConvertNumber(body, exponentLetterD, number);
+    return !overflow;
 }
 
 std::string NumberText(double value) {

@@ -13,6 +13,9 @@ double LeadingNumber(std::string_view text);
 // The whole text (blanks around it allowed) read strictly as a number with "." as the decimal separator:
 // false when anything else is in it, or it is empty. Used where the system converts a text strictly.
 bool StrictNumber(std::string_view text, double& number);
+// As above; `overflow` tells a number beyond the 64-bit range from a text that is no number. A magnitude
+// below the range, with or without an exponent, is the number 0.
+bool StrictNumber(std::string_view text, double& number, bool& overflow);
 
 // The shortest decimal text, "." as the separator, no leading blank: 15 significant digits at most for a
 // 64-bit float, 7 for a 32-bit one, exponent form for very large or small magnitudes ("1E-05", "1E+15").

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/Error.h"
+#include "platform/NumberText.h"
 
 namespace platform {
 
@@ -356,38 +357,21 @@ void DeleteSetting(const std::string& application, const std::string& section) {
 }
 
 double StoredNumber(std::string_view text) {
+    // The store never writes group separators, so a "," is a decimal separator as much as a "." is: a value
+    // written under a locale with the other separator reads as the number it was.
     std::string number(Trimmed(text));
     const char separator = LocaleSeparator();
-    if (separator != '.') {
-        std::replace(number.begin(), number.end(), separator, '.');
-    }
-    size_t digitsStart = 0;
-    bool negative = false;
-    if (!number.empty() && (number[0] == '+' || number[0] == '-')) {
-        negative = number[0] == '-';
-        digitsStart = 1;
-    }
-    // from_chars would also take "inf" and "nan", which are no numbers here.
-    if (digitsStart >= number.size() ||
-        !(std::isdigit(static_cast<unsigned char>(number[digitsStart])) || number[digitsStart] == '.')) {
-        Raise(ErrorNumber::TypeMismatch, "SettingsStore");
+    for (char& c : number) {
+        if (c == ',' || c == separator) {
+            c = '.';
+        }
     }
     double value = 0;
-    const char* first = number.data() + digitsStart;
-    const char* last = number.data() + number.size();
-    const auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
-    if (end != last || error == std::errc::invalid_argument) {
-        Raise(ErrorNumber::TypeMismatch, "SettingsStore");
+    bool overflow = false;
+    if (!StrictNumber(number, value, overflow)) {
+        Raise(overflow ? ErrorNumber::Overflow : ErrorNumber::TypeMismatch, "SettingsStore");
     }
-    if (error == std::errc::result_out_of_range) {
-        // Tiny magnitudes underflow to 0 as the runtime's conversion did; large ones overflow.
-        const std::string_view exponent = std::string_view(number).substr(number.find_first_of("eE") + 1);
-        if (!exponent.empty() && exponent.front() == '-') {
-            return 0;
-        }
-        Raise(ErrorNumber::Overflow, "SettingsStore");
-    }
-    return negative ? -value : value;
+    return value;
 }
 
 float StoredSingle(std::string_view text) {

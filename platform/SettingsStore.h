@@ -34,8 +34,9 @@ void SaveSetting(const std::string& application, const std::string& section, con
 void DeleteSetting(const std::string& application, const std::string& section);
 
 // The runtime's conversions of stored texts. Numbers: blanks around them allowed, an optional sign, digits
-// with the locale's decimal separator (or "."), an optional exponent. A text that is not one raises
-// 13 "Type mismatch"; a number beyond the kind's range raises 6 "Overflow".
+// with one decimal separator, "," or "." (or the locale's own) whichever locale wrote them, an optional
+// exponent. A text that is not one raises 13 "Type mismatch"; a number beyond the kind's range raises
+// 6 "Overflow", and one too small for it reads as 0.
 double StoredNumber(std::string_view text);
 float StoredSingle(std::string_view text);
 // Rounded to the nearest whole number, halves to even.

@@ -179,17 +179,82 @@ TEST(StoredValues, TextsThatAreNoNumbersRaiseTypeMismatchAndHugeOnesOverflow) {
     }
     EXPECT_THROW(platform::StoredSingle("1E39"), platform::Error);
     EXPECT_THROW(platform::StoredFlag("yes"), platform::Error);
-    EXPECT_EQ(platform::StoredNumber("1E-400"), 0);
 }
 
-TEST(StoredValues, ReadTheLocaleDecimalSeparator) {
+// Magnitudes below the 64-bit range read as 0 however they are written; only large ones overflow.
+TEST(StoredValues, TinyMagnitudesReadAsZeroWithOrWithoutAnExponent) {
+    const std::string zeros(400, '0');
+    const struct {
+        std::string text;
+        double number;
+    } tiny[] = {
+        {"1E-400", 0},
+        {"-1e-400", 0},
+        {"0." + zeros + "1", 0},
+        {"-0." + zeros + "1", 0},
+        {"." + zeros + "5", 0},
+        {"0." + zeros + "1E+300", 1e-101},
+        {"1" + zeros + "E-300", 1e100},
+        {"0." + zeros, 0},
+    };
+    for (const auto& c : tiny) {
+        EXPECT_EQ(platform::StoredNumber(c.text), c.number) << c.text;
+    }
+    const std::string huge[] = {"1" + zeros, "-1" + zeros + ".5", "0.1E+400", "1" + zeros + "E-10"};
+    for (const std::string& text : huge) {
+        try {
+            platform::StoredNumber(text);
+            ADD_FAILURE() << text;
+        } catch (const platform::Error& error) {
+            EXPECT_EQ(error.number, 6) << text;
+        }
+    }
+}
+
+// The store never writes group separators, so a "," or a "." is the decimal separator of whichever locale
+// wrote the value: a store written under one locale reads the same under the other.
+TEST(StoredValues, ReadEitherDecimalSeparatorInEitherLocale) {
+    const struct {
+        const char* text;
+        double number;
+    } numbers[] = {
+        {"0,1", 0.1}, {"0.1", 0.1}, {"-2,5E+3", -2500}, {",5", 0.5}, {"67", 67}, {" 1015,25 ", 1015.25},
+    };
+    const char* notNumbers[] = {"1,234.5", "1.234,5", "1,2,3", "0,1,", ",", "1;5"};
+    for (const char* locale : {"C", "de_DE.UTF-8"}) {
+        const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+        if (std::setlocale(LC_NUMERIC, locale) == nullptr) {
+            GTEST_SKIP() << locale << " is not installed";
+        }
+        for (const auto& c : numbers) {
+            EXPECT_EQ(platform::StoredNumber(c.text), c.number) << c.text << " in " << locale;
+        }
+        EXPECT_EQ(platform::StoredSingle("0,1"), 0.1f) << locale;
+        EXPECT_EQ(platform::StoredWholeNumber("2,5"), 2) << locale;
+        for (const char* text : notNumbers) {
+            try {
+                platform::StoredNumber(text);
+                ADD_FAILURE() << text << " in " << locale;
+            } catch (const platform::Error& error) {
+                EXPECT_EQ(error.number, 13) << text << " in " << locale;
+            }
+        }
+        std::setlocale(LC_NUMERIC, previous.c_str());
+    }
+}
+
+TEST_F(SettingsStore, ASingleWrittenUnderACommaLocaleReadsBackUnderAPointLocale) {
     const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
     if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) {
         GTEST_SKIP() << "no German locale";
     }
-    const float comma = platform::StoredSingle("0,1");
+    SaveSetting(App, "GENERAL", "DefaultTriangulationFactor", platform::SingleText(0.1f));
+    std::setlocale(LC_NUMERIC, "C");
+    const std::string stored = GetSetting(App, "GENERAL", "DefaultTriangulationFactor", "");
+    const float factor = platform::StoredSingle(stored);
     std::setlocale(LC_NUMERIC, previous.c_str());
-    EXPECT_EQ(comma, 0.1f);
+    EXPECT_EQ(stored, "0,1");
+    EXPECT_EQ(factor, 0.1f);
 }
 
 }  // namespace
