@@ -146,21 +146,23 @@ Section* FindSection(Store& store, std::string_view name) {
     return found == store.end() ? nullptr : &*found;
 }
 
-// Lines that are neither a section header nor a key are skipped, as are keys before the first header, so a
-// damaged or foreign file reads as whatever of it still makes sense. The first of two equal keys wins.
+// Lines end in LF, CR LF or CR (a file edited by hand elsewhere); values never hold a raw line break, as
+// Escape writes them. Lines that are neither a section header nor a key are skipped, as are keys before the
+// first header, so a damaged or foreign file reads as whatever of it still makes sense. The first of two
+// equal keys wins.
 Store Parse(std::string_view bytes) {
     Store store;
     Section* current = nullptr;
     size_t start = 0;
     while (start < bytes.size()) {
-        size_t end = bytes.find('\n', start);
+        size_t end = bytes.find_first_of("\r\n", start);
         if (end == std::string_view::npos) {
             end = bytes.size();
         }
-        std::string_view line = bytes.substr(start, end - start);
+        const std::string_view line = bytes.substr(start, end - start);
         start = end + 1;
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
+        if (end < bytes.size() && bytes[end] == '\r' && start < bytes.size() && bytes[start] == '\n') {
+            ++start;
         }
         if (line.empty()) {
             continue;

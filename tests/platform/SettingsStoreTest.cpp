@@ -114,6 +114,26 @@ TEST_F(SettingsStore, TruncatedLastLineKeepsWhatItHolds) {
     EXPECT_EQ(GetSetting(App, "UNITS", "Force", ""), "k");
 }
 
+// A store edited by hand on another system may end its lines in CR alone or CR LF; a later save keeps
+// every key and writes LF.
+TEST_F(SettingsStore, ReadsLinesEndedByCrOrLfOrCrLf) {
+    const char* const files[] = {
+        "[GENERAL]\rDataPath=/maps\rSetting version=v2\r\r[UNITS]\rForce=N\r",
+        "[GENERAL]\r\nDataPath=/maps\r\nSetting version=v2\r\n\r\n[UNITS]\r\nForce=N",
+        "[GENERAL]\nDataPath=/maps\r\nSetting version=v2\r[UNITS]\n\rForce=N\n",
+    };
+    for (const char* bytes : files) {
+        fs::create_directories(fs::path(platform::SettingsFilePath(App)).parent_path());
+        WriteBytes(platform::SettingsFilePath(App), bytes);
+        EXPECT_EQ(GetSetting(App, "GENERAL", "DataPath", ""), "/maps") << bytes;
+        EXPECT_EQ(GetSetting(App, "GENERAL", "Setting version", ""), "v2") << bytes;
+        EXPECT_EQ(GetSetting(App, "UNITS", "Force", ""), "N") << bytes;
+        SaveSetting(App, "UNITS", "Speed", "mph");
+        EXPECT_EQ(File(), "[GENERAL]\nDataPath=/maps\nSetting version=v2\n\n[UNITS]\nForce=N\nSpeed=mph\n\n")
+            << bytes;
+    }
+}
+
 TEST_F(SettingsStore, AStoreThatCannotBeReadIsNeverReplaced) {
     // A folder where the file belongs: it exists but is no file to read.
     fs::create_directories(platform::SettingsFilePath(App));
