@@ -174,11 +174,16 @@ std::string BlankSigned(std::string text) {
     return (negative ? "-" : " ") + digits;
 }
 
-// Rounds the decimal text of a value (as "%.<digits>G" gives it) to `decimals` places, halves away from
-// zero, and lays it out with at least `leastIntegerDigits` integer digits.
+// Every digit of a 32-bit float's exact binary value: a mantissa below 2^24 times 2^-149 at the least is
+// m x 5^149 / 10^149, which has at most 112 significant digits.
+constexpr int ExactSingleDigits = 112;
+
+// Rounds the first `significantDigits` digits of a value (as "%.<digits>E" gives them) to the pattern's
+// decimals, halves away from zero, and lays it out with at least the pattern's integer digits. With
+// ExactSingleDigits for a 32-bit float, that is its exact value, rounded once.
 std::string PatternFromDecimalText(double value, int significantDigits, std::string_view pattern) {
     if (!std::isfinite(value)) {
-        return GeneralText(value, significantDigits);
+        return GeneralText(value, 15);
     }
     const size_t point = pattern.find('.');
     const std::string_view integerPart = pattern.substr(0, point);
@@ -186,8 +191,8 @@ std::string PatternFromDecimalText(double value, int significantDigits, std::str
     const int leastIntegerDigits = static_cast<int>(std::count(integerPart.begin(), integerPart.end(), '0'));
     const int decimals = static_cast<int>(std::count(decimalPart.begin(), decimalPart.end(), '0'));
 
-    // Exact digits of the value as 15 (or 7) significant figures, in plain scientific form.
-    char buffer[64];
+    // The value's first significant digits, in plain scientific form.
+    char buffer[ExactSingleDigits + 16];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
                                       std::chars_format::scientific, significantDigits - 1);
     const std::string scientific(buffer, result.ptr);
@@ -334,7 +339,7 @@ std::string PatternText(double value, std::string_view pattern) {
     return PatternFromDecimalText(value, 15, pattern);
 }
 std::string PatternText(float value, std::string_view pattern) {
-    return PatternFromDecimalText(static_cast<double>(value), 7, pattern);
+    return PatternFromDecimalText(static_cast<double>(value), ExactSingleDigits, pattern);
 }
 
 }  // namespace platform

@@ -31,7 +31,8 @@ std::string LocaleNumberText(float value);
 std::string BlankSignedNumberText(double value);
 std::string BlankSignedNumberText(float value);
 
-// `value` rounded (halves away from zero) to the pattern's decimals, "." as the separator. The "0"s before
+// `value` rounded (halves away from zero) to the pattern's decimals, "." as the separator: a 64-bit value
+// from its 15-digit text, a 32-bit one from its exact binary value (rounded once). The "0"s before
 // the pattern's point give the least number of integer digits (none for a pattern that starts with "."),
 // those after it the exact number of decimals: "0", "0.0", "0.00", "0.000", ".0", ".000".
 std::string PatternText(double value, std::string_view pattern);

@@ -144,18 +144,64 @@ TEST(PatternText, RoundsToThePatternsDecimalsAndIntegerDigits) {
             EXPECT_EQ(PatternText(c.value, patterns[p]), c.texts[p]) << c.value << " " << patterns[p];
         }
     }
-    // A 32-bit value rounds on its 7-digit text: 2.675f is 2.67499995... in binary.
-    EXPECT_EQ(PatternText(2.675f, "0.00"), "2.68");
-    EXPECT_EQ(PatternText(0.125f, "0.00"), "0.13");
-    EXPECT_EQ(PatternText(1.005f, "0.00"), "1.01");
     EXPECT_EQ(PatternText(-0.3f, ".0"), "-.3");
-    // Beyond 7 digits a 32-bit value has no more decimal digits to show.
-    EXPECT_EQ(PatternText(16777216.0f, "0"), "16777220");
     EXPECT_EQ(PatternText(-0.0f, "0.0"), "0.0");
 }
 
-// Every k/100 + 0.005 lies on a half of the second decimal in decimal text, whatever its binary value.
-TEST(PatternText, HalvesRoundAwayFromZeroForBothWidths) {
+// A 32-bit value rounds once, from its own binary value: its 7-digit text would round a second time.
+TEST(PatternText, ASingleRoundsItsOwnValueNotItsSevenDigitText) {
+    const struct {
+        float value;
+        const char* pattern;
+        const char* text;
+    } cases[] = {
+        {2.50549984f, "0.000", "2.505"},  // 7 digits: 2.5055
+        {33.5499992f, "0.0", "33.5"},     // 7 digits: 33.55
+        {-33.5499992f, "0.0", "-33.5"},
+        {2.675f, "0.00", "2.67"},  // 2.67499995...
+        {1.005f, "0.00", "1.00"},  // 1.00499999...
+        {0.35f, ".0", ".3"},       // 0.34999999...
+        {0.15f, ".0", ".2"},       // 0.15000000596...
+        {0.125f, "0.00", "0.13"},  // a true half rounds away from zero
+        {-2.5f, "0", "-3"},
+        {16777216.0f, "0", "16777216"},
+        {123456792.0f, "0.0", "123456792.0"},
+        {1e-30f, "0.000", "0.000"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PatternText(c.value, c.pattern), c.text) << c.value << " " << c.pattern;
+    }
+}
+
+// printf's "%.*f" rounds the exact binary value too; it differs only on exact halves, which it sends to
+// even and PatternText away from zero.
+TEST(PatternText, ASingleAgreesWithPrintfFixedFormOutsideExactHalves) {
+    std::mt19937 generator(20270102);
+    std::uniform_real_distribution<float> magnitude(-1000.0f, 1000.0f);
+    const char* patterns[] = {"0", "0.0", "0.00", "0.000"};
+    char reference[64];
+    char exact[256];
+    for (int n = 0; n < 50000; ++n) {
+        const float value = magnitude(generator) / static_cast<float>(1 << (n % 12));
+        const int decimals = n % 4;
+        std::snprintf(exact, sizeof exact, "%.160f", static_cast<double>(value));
+        const std::string digits = std::string(exact).substr(std::string(exact).find('.') + 1);
+        if (digits.find_first_not_of('0', static_cast<size_t>(decimals) + 1) == std::string::npos &&
+            digits[static_cast<size_t>(decimals)] == '5') {
+            continue;
+        }
+        std::snprintf(reference, sizeof reference, "%.*f", decimals, static_cast<double>(value));
+        std::string expected = reference;
+        if (expected.find_first_not_of("-0.") == std::string::npos && expected[0] == '-') {
+            expected.erase(0, 1);  // no "-0.00"
+        }
+        ASSERT_EQ(PatternText(value, patterns[decimals]), expected) << exact;
+    }
+}
+
+// Every k/100 + 0.005 lies on a half of the second decimal in decimal text, whatever its binary value: a
+// 64-bit value rounds on its 15-digit text.
+TEST(PatternText, DecimalHalvesOfADoubleRoundAwayFromZero) {
     for (int k = -1000; k <= 1000; ++k) {
         const int cents = k >= 0 ? k + 1 : k;
         const int whole = std::abs(cents);
@@ -163,7 +209,6 @@ TEST(PatternText, HalvesRoundAwayFromZeroForBothWidths) {
         std::snprintf(expected, sizeof expected, "%s%d.%02d", cents < 0 ? "-" : "", whole / 100, whole % 100);
         const double value = (2.0 * k + 1.0) / 200.0;
         ASSERT_EQ(PatternText(value, "0.00"), expected) << value;
-        ASSERT_EQ(PatternText(static_cast<float>(value), "0.00"), expected) << value;
     }
 }
 
