@@ -37,7 +37,10 @@ void ReadText(const char* section, const char* key, const std::string& defaultVa
     ContinueOnError([&] { variable = platform::GetSetting(ApplicationTitle, section, key, defaultValue); });
 }
 
+// A stored number that cannot be read takes the default, so that writing the settings back at exit does not
+// replace the user's value by a zero.
 void ReadSingle(const char* section, const std::string& key, float defaultValue, float& variable) {
+    variable = defaultValue;
     ContinueOnError([&] {
         const auto text = Stored(section, key);
         variable = text ? platform::StoredSingle(*text) : defaultValue;
@@ -45,6 +48,7 @@ void ReadSingle(const char* section, const std::string& key, float defaultValue,
 }
 
 void ReadWhole(const char* section, const std::string& key, int32_t defaultValue, int32_t& variable) {
+    variable = defaultValue;
     ContinueOnError([&] {
         const auto text = Stored(section, key);
         variable = text ? platform::StoredWholeNumber(*text) : defaultValue;

@@ -158,34 +158,40 @@ TEST_F(Settings_, AnOlderLayoutLosesItsSectionsButNotTheNewerOnes) {
     EXPECT_EQ(Stored("WINDOW", "Left"), "1");
 }
 
-TEST_F(Settings_, UnreadableValuesKeepWhatTheVariableHeld) {
+TEST_F(Settings_, UnreadableFlagsKeepWhatTheVariableHeldAndUnreadableNumbersTakeTheirDefaults) {
     Store("GENERAL", "Setting version", "v2");
     Store("PlotSettings", "GridStatus", "maybe");          // start-up value True stays
     Store("PlotSettings", "ContourValueStatus", "0");      // a number is a flag
-    Store("PlotSettings", "Channel 2", "green");           // colour stays 0
-    Store("PlotSettings", "CurrentPlotType", "1E10");      // overflow
+    Store("PlotSettings", "Channel 2", "green");           // the default colour
+    Store("PlotSettings", "CurrentPlotType", "1E10");      // overflow: the default
     Store("PlotSettings", "ContourValueFontSize", "7.5");  // halves to even
     Store("UNITS", "Vnorm", "fast");
     Store("Contours", "Min  4", "");
     Store("Extension", "ExtendToRRH", "1E39");  // beyond a 32-bit float
+    Store("GENERAL", "DefaultTriangulationFactor", "0.1x");
     ReadSettings();
     EXPECT_TRUE(Settings.PlotSettings.GridStatus);
     EXPECT_FALSE(Settings.PlotSettings.ContourValueStatus);
-    EXPECT_EQ(Channels(2).Colour, 0);
+    EXPECT_EQ(Channels(2).Colour, Channels(2).DefaultColour);
     EXPECT_EQ(Channels(1).Colour, 0x00FF00);
-    EXPECT_EQ(Settings.PlotSettings.CurrentPlotType, 0);
+    EXPECT_EQ(Settings.PlotSettings.CurrentPlotType, 11);
     EXPECT_EQ(Settings.PlotSettings.ContourValueFontSize, 8);
-    EXPECT_EQ(Settings.Normalisation.Vnorm, 0);
+    EXPECT_EQ(Settings.Normalisation.Vnorm, 67);
     EXPECT_EQ(Channels(4).Min, 0);
     EXPECT_EQ(Channels(4).Max, 5);
-    EXPECT_EQ(Settings.Extension.ExtendToRRH, 0);
+    EXPECT_EQ(Settings.Extension.ExtendToRRH, 60);
+    EXPECT_EQ(Settings.DefaultTriangulationFactor, 0.1f);
+    // Written back, the defaults replace the unreadable texts: no zero takes a user's place.
+    WriteSettings();
+    EXPECT_EQ(Stored("UNITS", "Vnorm"), "67");
+    EXPECT_EQ(Stored("GENERAL", "DefaultTriangulationFactor"), "0.1");
 }
 
 TEST_F(Settings_, TheColourCountDecidesWhichColoursAreRead) {
     const struct {
         const char* count;
         int lastRead;
-    } cases[] = {{"3", 3}, {"9", 7}, {"0", 0}, {"-4", 0}, {"2000000000", 7}, {"many", 0}};
+    } cases[] = {{"3", 3}, {"9", 7}, {"0", 0}, {"-4", 0}, {"2000000000", 7}, {"many", 7}};
     for (const auto& c : cases) {
         RemoveSettingsStore();
         StartUpValuesBeforeSettings();
