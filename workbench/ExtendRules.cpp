@@ -34,7 +34,7 @@ void Store(const std::string& text, float& setting) {
             return;
         }
         const double millimetres = platform::Divide(typed, DispUnit.Factor);
-        if (millimetres > 0 && millimetres <= std::numeric_limits<float>::max()) {
+        if (millimetres <= std::numeric_limits<float>::max() && static_cast<float>(millimetres) > 0) {
             setting = static_cast<float>(millimetres);
         }
     });
