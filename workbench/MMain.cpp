@@ -10,8 +10,10 @@
 #include "platform/Error.h"
 #include "platform/NumberText.h"
 #include "platform/SettingsStore.h"
+#include "workbench/Atmosphere.h"
 #include "workbench/OUTPUT.h"
 #include "workbench/frmContour.h"
+#include "workbench/frmOptions.h"
 
 namespace {
 
@@ -212,14 +214,6 @@ bool SettingsWereRead() {
     return settingsRead;
 }
 
-float AirDensityOf(float temperature, float pressure) {
-    // 1.225 kg/m3 at 15 C and 1015.18 mbar, scaled by the gas law.
-    const double density =
-        1.225 * platform::Divide(288.0, double(temperature) + 273.0) * (double(pressure) / 1015.18);
-    return platform::ToSingle(
-        platform::LeadingNumber(platform::PatternText(platform::ToSingle(density), "0.000")));
-}
-
 void InitialiseApplication(frmContour& window) {
     settingsRead = false;
     // The per-user folders come with the utility library; start-up passes over them until then.
@@ -248,12 +242,16 @@ void InitialiseApplication(frmContour& window) {
     settingsRead = true;
     OUTPUT::ShowPlotBox();
 
-    // A stored atmosphere that gives no density (-273 C) keeps the density as it was rather than leaving
-    // the program without its channel table.
-    ContinueOnError([] {
-        Settings.Atmosphere.AirDensity =
-            AirDensityOf(Settings.Atmosphere.Temperature, Settings.Atmosphere.Pressure);
-    });
+    // The density is the one the options dialog computes from the stored atmosphere and shows. A stored
+    // atmosphere that gives none (-273 C) keeps the density as it was.
+    {
+        frmOptions options(&window);
+        options.Form_Load();
+        if (const std::optional<float> density =
+                Atmosphere::DensityOfLabel(options.labDensity()->text().toStdString())) {
+            Settings.Atmosphere.AirDensity = *density;
+        }
+    }
     OUTPUT::DefineChannels();
     OUTPUT::InitialiseChannels();
 

@@ -34,7 +34,3 @@ void InitialiseApplication(frmContour& window);
 // Whether the last InitialiseApplication got as far as reading the settings: settings that were never read
 // are never written back over the stored ones.
 bool SettingsWereRead();
-
-// The air density of a temperature (degrees C) and pressure (mbar), as the options dialog shows it: kg/m3
-// rounded to three decimals. Raises 11 at -273 C.
-float AirDensityOf(float temperature, float pressure);

@@ -19,6 +19,9 @@
 #include "platform/Error.h"
 #include "platform/UserInterface.h"
 #include "platform/qt/QtUserInterface.h"
+#include "workbench/ModalDialog.h"
+#include "workbench/frmExtend2.h"
+#include "workbench/frmOptions.h"
 
 namespace {
 
@@ -229,11 +232,11 @@ void frmContour::BuildMenus() {
     tools->setObjectName("mnuTools");
     command(AddItem(tools, "&Edit Dataset", "mnuVData", QKeySequence(Qt::CTRL | Qt::Key_E)), nothingYet);
     command(AddItem(tools, "&Contour Values...", "mnuTContours"), nothingYet);
-    command(AddItem(tools, "Extend &Dataset...", "mnuExtendMap"), nothingYet);
+    command(AddItem(tools, "Extend &Dataset...", "mnuExtendMap"), [this] { mnuExtendMap_Click(); });
     AddSeparator(tools, "mnuVSep0");
     command(AddItem(tools, "&Import Slice...", "mnuImport"), nothingYet);
     AddSeparator(tools, "mnuTSep");
-    command(AddItem(tools, "&Options...", "mnuTOptions"), nothingYet);
+    command(AddItem(tools, "&Options...", "mnuTOptions"), [this] { mnuTOptions_Click(); });
     command(AddItem(tools, "&Test", "mnuTest"), nothingYet);
 
     QMenu* help = menuBar()->addMenu("&Help");
@@ -399,4 +402,25 @@ bool frmContour::eventFilter(QObject* watched, QEvent* event) {
         RunCommand([&] { picPlot_MouseDown(mouse->button(), mouse->position().toPoint()); });
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+std::string frmContour::ExtendText(int box) {
+    return frmExtend2::OpenBoxText(box);
+}
+
+void frmContour::mnuExtendMap_Click() {
+    bool cancel = false;
+    PromptToAbort(CurrentDataset, cancel);
+    if (cancel) {
+        return;
+    }
+    frmExtend2 dialog(this);
+    dialog.Form_Load();
+    ShowModal(dialog);
+}
+
+void frmContour::mnuTOptions_Click() {
+    frmOptions dialog(this);
+    dialog.Form_Load();
+    ShowModal(dialog);
 }

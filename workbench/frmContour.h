@@ -49,7 +49,8 @@ class frmContour : public QMainWindow, public MainWindowLink, public OUTPUT::Plo
     // Enables the commands that need a loaded current slot, both slots or a slice file.
     void ResetMenus() override;
     platform::DrawingSurface* PlotPicture() override { return &plotSurface_; }
-    std::string ExtendText(int) override { return ""; }
+    // The boxes of the extend dialog while it is open.
+    std::string ExtendText(int box) override;
 
     // Ticks and draws the plot type of the setting CurrentPlotType (start-up).
     void ApplyCurrentPlotType();
@@ -60,6 +61,10 @@ class frmContour : public QMainWindow, public MainWindowLink, public OUTPUT::Plo
     void mnuViewmap_Click();
     // Help > Help Topics and F1: the help file beside the program, with the desktop's opener, when it exists.
     void mnuHelpShow_Click();
+    // Tools > Extend Dataset: the question about the current slot's unsaved changes, then the extend dialog.
+    void mnuExtendMap_Click();
+    // Tools > Options: the options dialog.
+    void mnuTOptions_Click();
     // The right button pops up the View menu at `position` (picture pixels); other buttons do nothing.
     void picPlot_MouseDown(Qt::MouseButton button, const QPoint& position);
 

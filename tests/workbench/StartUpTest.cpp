@@ -92,18 +92,16 @@ TEST_F(StartUp_, AFirstRunStartsWithTheDefaultsAndWritesNothingUntilItCloses) {
 }
 
 TEST_F(StartUp_, TheAirDensityIsTheOneTheOptionsDialogShows) {
-    const struct {
-        float temperature;
-        float pressure;
-        float density;
-    } cases[] = {
-        {15, 1015, 1.225f}, {15, 1015.18f, 1.225f}, {30, 1015, 1.164f}, {-10, 950, 1.255f}, {15, 0, 0},
-    };
-    for (const auto& c : cases) {
-        EXPECT_FLOAT_EQ(AirDensityOf(c.temperature, c.pressure), c.density)
-            << c.temperature << " " << c.pressure;
-    }
-    EXPECT_THROW(AirDensityOf(-273, 1015), platform::Error);
+    // The label's three decimals, not the unrounded 1.16447.
+    platform::SaveSetting(ApplicationTitle, "GENERAL", "Setting version", "v2");
+    platform::SaveSetting(ApplicationTitle, "Atmosphere", "Temperature", "30");
+    platform::SaveSetting(ApplicationTitle, "Atmosphere", "Pressure", "1015");
+    Start();
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(Settings.Atmosphere.AirDensity, 1.164f);
+    window.reset();
+    InstallMainWindow(nullptr);
+    ResetGlobals();
 
     // A stored atmosphere that gives no density still leaves a working window with its channel table.
     platform::SaveSetting(ApplicationTitle, "GENERAL", "Setting version", "v2");
