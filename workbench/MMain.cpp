@@ -11,6 +11,7 @@
 #include "platform/NumberText.h"
 #include "platform/SettingsStore.h"
 #include "workbench/OUTPUT.h"
+#include "workbench/SERVICES.h"
 #include "workbench/frmContour.h"
 
 namespace {
@@ -218,7 +219,9 @@ float AirDensityOf(float temperature, float pressure) {
 
 void InitialiseApplication(frmContour& window) {
     settingsRead = false;
-    // The per-user folders come with the utility library; start-up passes over them until then.
+    // Folders that cannot be made leave the settings in the store, which has a folder of its own: start-up
+    // goes on without them.
+    ContinueOnError([] { CreateUserFolders(); });
     Settings.VersionText = std::to_string(ProgramVersionMajor) + "." + std::to_string(ProgramVersionMinor);
     SetFileDialog(&window.cdgCommonDialog());
     MaxAutoLines = 20;
