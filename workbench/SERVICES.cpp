@@ -22,7 +22,11 @@ void CreateUserFolders() {
     vxUtilities21::Main& library = Library();
     std::string applicationData;
     std::string base;
-    if (library.LibOSUtils()->GetSpecialFolderPath(vxUtilities21::eSpecialFolder_APPDATA, applicationData)) {
+    // With the create flag: on a fresh account the XDG configuration folder may not exist yet, and the
+    // program's folder is no place for a user's files.
+    if (library.LibOSUtils()->GetSpecialFolderPath(
+            vxUtilities21::eSpecialFolder_APPDATA + vxUtilities21::eSpecialFolder_FLAG_CREATE,
+            applicationData)) {
         base = applicationData + "/Corvell/Quillfen/";
     } else {
         base = ProgramFolder();
