@@ -2,6 +2,8 @@
 // mouse over the plot so that the cross-hair and the cursor read-out show; for the README.
 //   window_grab DATASET PLOT_TYPE OUT.png WIDTH HEIGHT X Y
 // X and Y place the mouse as fractions of the plot picture's width and height (0 to 1, from the top left).
+//   window_grab --about OUT.png
+// saves the about box instead.
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -16,9 +18,41 @@
 #include "workbench/frmAbout.h"
 #include "workbench/frmContour.h"
 
+namespace {
+
+// The main window with the dataset open and the mouse over its plot.
+int GrabWindow(char** argv) {
+    frmContour window;
+    InstallMainWindow(&window);
+    window.Form_Load();
+    if (window.AboutBox() != nullptr) {
+        window.AboutBox()->Unload();
+    }
+    window.resize(std::stoi(argv[4]), std::stoi(argv[5]));
+    window.show();
+    QApplication::processEvents();
+    window.FileOpen(argv[1]);
+    Settings.PlotSettings.CurrentPlotType = std::stoi(argv[2]);
+    window.ApplyCurrentPlotType();
+    QApplication::processEvents();
+    QWidget* picture = window.picPlot();
+    const QPointF at(std::stod(argv[6]) * picture->width(), std::stod(argv[7]) * picture->height());
+    QMouseEvent move(QEvent::MouseMove, at, picture->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(picture, &move);
+    QApplication::processEvents();
+    const bool saved = window.grab().save(QString::fromStdString(argv[3]), "PNG");
+    InstallMainWindow(nullptr);
+    return saved ? 0 : 1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (argc != 8) {
-        std::cerr << "usage: window_grab DATASET PLOT_TYPE OUT.png WIDTH HEIGHT X Y\n";
+    const bool about = argc == 3 && std::string(argv[1]) == "--about";
+    if (argc != 8 && !about) {
+        std::cerr << "usage: window_grab DATASET PLOT_TYPE OUT.png WIDTH HEIGHT X Y\n"
+                     "       window_grab --about OUT.png\n";
         return 2;
     }
     std::string settingsFolder = (std::filesystem::temp_directory_path() / "window-grab-XXXXXX").string();
@@ -33,27 +67,14 @@ int main(int argc, char** argv) {
     int result = 1;
     {
         QApplication application(argc, argv);
-        frmContour window;
-        InstallMainWindow(&window);
-        window.Form_Load();
-        if (window.AboutBox() != nullptr) {
-            window.AboutBox()->Unload();
+        if (about) {
+            frmAbout box;
+            box.Load(0, nullptr, true);
+            QApplication::processEvents();
+            result = box.grab().save(QString::fromStdString(argv[2]), "PNG") ? 0 : 1;
+        } else {
+            result = GrabWindow(argv);
         }
-        window.resize(std::stoi(argv[4]), std::stoi(argv[5]));
-        window.show();
-        QApplication::processEvents();
-        window.FileOpen(argv[1]);
-        Settings.PlotSettings.CurrentPlotType = std::stoi(argv[2]);
-        window.ApplyCurrentPlotType();
-        QApplication::processEvents();
-        QWidget* picture = window.picPlot();
-        const QPointF at(std::stod(argv[6]) * picture->width(), std::stod(argv[7]) * picture->height());
-        QMouseEvent move(QEvent::MouseMove, at, picture->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(picture, &move);
-        QApplication::processEvents();
-        result = window.grab().save(QString::fromStdString(argv[3]), "PNG") ? 0 : 1;
-        InstallMainWindow(nullptr);
     }
     std::filesystem::remove_all(settingsFolder);
     return result;
