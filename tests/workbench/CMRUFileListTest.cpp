@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,23 @@ TEST_F(RecentFiles_, EmptyEntriesLeaveNoGapAndAHandEditedCountIsClamped) {
         }
     }
     EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(RecentFiles_, AMenuThatCannotBePreparedIsReportedAndTheListIsNotRead) {
+    class BrokenMenu : public RecordingMenu {
+      public:
+        void LoadElement(int) override { throw std::runtime_error("Out of memory"); }
+    } broken;
+    Store("Count", "1");
+    Store("File1", "/a.ctr");
+    CMRUFileList list;
+    list.Initialise(broken, 4, true, "");
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text,
+              "There was an error while initialising the MRU object.\rError was Out of memory");
+    EXPECT_EQ(ui.messages[0].icon, platform::MessageIcon::Information);
+    EXPECT_EQ(ui.messages[0].title, "");
+    EXPECT_EQ(list.FileCount(), 0);
 }
 
 TEST_F(RecentFiles_, ASuffixKeepsItsOwnSection) {
