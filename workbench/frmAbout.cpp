@@ -127,7 +127,6 @@ frmAbout::frmAbout(QWidget* parent)
       imgMain_(new ProductPicture(this, *this)),
       picBottomTitle_(new ProfilePicture(this)) {
     setObjectName("frmAbout");
-    setAttribute(Qt::WA_ShowWithoutActivating, false);
     setFixedSize(BoxWidth, BoxHeight);
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
