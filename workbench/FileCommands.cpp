@@ -9,6 +9,7 @@
 #include "platform/PathParsing.h"
 #include "platform/Text.h"
 #include "platform/UserInterface.h"
+#include "workbench/CMRUFileList.h"
 #include "workbench/MLibGUI.h"
 #include "workbench/MMain.h"
 #include "workbench/frmContour.h"
@@ -49,6 +50,8 @@ void frmContour::Form_Load() {
     PassOver([this] { ResetMenus(); });
     PassOver([this] { SetTitle(""); });
     PassOver([this] { ApplyCurrentPlotType(); });
+    PassOver([this] { BuildRecentFiles(); });
+    PassOver([this] { ShowSplash(); });
 }
 
 void frmContour::Form_Unload(bool& cancel) {
@@ -60,6 +63,9 @@ void frmContour::Form_Unload(bool& cancel) {
         }
     }
     cancel = false;
+    // Released, the recent-files list writes itself; it keeps what it read, so it is written also when the
+    // other settings were not read.
+    PassOver([this] { mMRU_.reset(); });
     if (!settingsRead_) {
         return;
     }
@@ -160,7 +166,7 @@ void frmContour::FileOpen(const std::string& path) {
             DataSets(CurrentDataset) = std::move(opened);
         }
         ResetMenus();
-        // The recent-files list comes with its own module.
+        RecordRecentFile(path);
         updatePlot_(0, false);
     } catch (const std::exception& error) {
         // The menus may have been reset on the half-processed copy.
@@ -227,7 +233,7 @@ void frmContour::FileSave(const std::string& path) {
         dataset.FilePath = written;
         dataset.Title = platform::ParseFileTitle(written);
         SetTitle(dataset.Title);
-        // The recent-files list comes with its own module.
+        RecordRecentFile(written);
     } catch (const std::exception& error) {
         Exclamation("There was an error while saving the file\r\rError was: " + Description(error));
     }

@@ -12,6 +12,7 @@
 #include "platform/SettingsStore.h"
 #include "workbench/Atmosphere.h"
 #include "workbench/OUTPUT.h"
+#include "workbench/SERVICES.h"
 #include "workbench/frmContour.h"
 #include "workbench/frmOptions.h"
 
@@ -216,7 +217,9 @@ bool SettingsWereRead() {
 
 void InitialiseApplication(frmContour& window) {
     settingsRead = false;
-    // The per-user folders come with the utility library; start-up passes over them until then.
+    // Folders that cannot be made leave the settings in the store, which has a folder of its own: start-up
+    // goes on without them.
+    ContinueOnError([] { CreateUserFolders(); });
     Settings.VersionText = std::to_string(ProgramVersionMajor) + "." + std::to_string(ProgramVersionMinor);
     SetFileDialog(&window.cdgCommonDialog());
     MaxAutoLines = 20;

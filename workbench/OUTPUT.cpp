@@ -10,6 +10,7 @@
 #include "platform/Error.h"
 #include "platform/NumberText.h"
 #include "platform/UserInterface.h"
+#include "workbench/CursorReadout.h"
 
 namespace OUTPUT {
 
@@ -629,6 +630,8 @@ void DrawMapPlot(DrawingSurface& surface, bool printing, const MapInfo& map, int
 }
 
 void UpdatePlot(int16_t plotType, bool printing) {
+    // A redraw follows every change of the datasets; the read-out looks them up afresh.
+    ForgetCursorLookup();
     PlotSettingsInfo& plot = Settings.PlotSettings;
     if (plotType == 0) {
         plotType = static_cast<int16_t>(plot.CurrentPlotType);

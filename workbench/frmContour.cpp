@@ -22,6 +22,9 @@
 #include "workbench/ModalDialog.h"
 #include "workbench/frmExtend2.h"
 #include "workbench/frmOptions.h"
+#include "workbench/CMRUFileList.h"
+#include "workbench/RecentFilesActions.h"
+#include "workbench/frmAbout.h"
 
 namespace {
 
@@ -109,6 +112,8 @@ frmContour::frmContour(QWidget* parent)
 
     BuildMenus();
     BuildStatusBar();
+    BuildToolbar();
+    BuildCrossHair();
     mnuVDataset(1)->setChecked(true);
     mnuVViewType(1)->setChecked(true);
     ResetMenus();
@@ -178,7 +183,7 @@ void frmContour::BuildMenus() {
     command(AddItem(file, "&Print...", "mnuFPrint", QKeySequence(Qt::CTRL | Qt::Key_P)),
             [this] { mnuFPrint_Click(); });
     // The recent-files array starts with one hidden item without a caption.
-    AddItem(file, "", "mnuFMRU(0)")->setVisible(false);
+    AddItem(file, "", "mnuFMRU(1)")->setVisible(false);
     connect(AddItem(file, "E&xit", "mnuFExit"), &QAction::triggered, this, &QWidget::close);
 
     QMenu* edit = menuBar()->addMenu("&Edit");
@@ -242,7 +247,7 @@ void frmContour::BuildMenus() {
     QMenu* help = menuBar()->addMenu("&Help");
     help->setObjectName("mnuHelp");
     command(AddItem(help, "&Quillfen Help Topics", "mnuHelpShow"), [this] { mnuHelpShow_Click(); });
-    command(AddItem(help, "&About...", "mnuAbout"), nothingYet);
+    command(AddItem(help, "&About...", "mnuAbout"), [this] { mnuAbout_Click(); });
     auto* helpKey = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(helpKey, &QShortcut::activated, this, [this] { RunCommand([this] { mnuHelpShow_Click(); }); });
 }
@@ -344,6 +349,9 @@ void frmContour::ResetMenus() {
     }
     mnuVPlotType(9)->setEnabled(!Settings.Paths.SliceFile.empty());
     Item("mnuTest")->setEnabled(true);
+    // What the cursor read-out looked up may have changed with the menus; the toolbar follows them.
+    OUTPUT::ForgetCursorLookup();
+    UpdateToolbar();
 }
 
 void frmContour::ApplyCurrentPlotType() {

@@ -8,12 +8,14 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "engine/GLOBALS.h"
 #include "engine/MainWindowLink.h"
 #include "platform/qt/ImageSurface.h"
 #include "workbench/CommonDialog.h"
+#include "workbench/CursorReadout.h"
 #include "workbench/MMain.h"
 #include "workbench/OUTPUT.h"
 
@@ -27,6 +29,12 @@ int MenuIndexOfPlotCode(int plotCode);
 // The main window: the plot picture between the menus and the status bar. It is also the engine's window
 // (status texts, menu resets, the plot picture), the plots' window (title, copy) and owns the common dialog
 // of the file chooser. The picture is an image of picPlot's size that the plots and the mesh draw on.
+class CMRUFileList;
+class QToolBar;
+class QToolButton;
+class frmAbout;
+class RecentFilesActions;
+
 class frmContour : public QMainWindow, public MainWindowLink, public OUTPUT::PlotWindow {
     Q_OBJECT
 
@@ -115,6 +123,35 @@ class frmContour : public QMainWindow, public MainWindowLink, public OUTPUT::Plo
     // The picture that Copy puts on the clipboard.
     QImage PlotImage() const;
 
+    // ---- Toolbar, cursor read-out, recent files, about box ----
+    // The nineteen toolbar positions with their pictures and tool tips (start-up, after the status bar).
+    void BuildToolbar();
+    // The buttons follow the menus' enabled states, the selected slot and the view type; run at the end of
+    // every ResetMenus. A failing step is passed over.
+    void UpdateToolbar();
+    // Runs the menu command of a button key; any other key does nothing.
+    void tlbToolbar_ButtonClick(const std::string& key);
+    QToolBar* tlbToolbar() const { return tlbToolbar_; }
+    // The button of a key, or nullptr.
+    QToolButton* ToolbarButton(const std::string& key) const;
+    // The picture key a button shows now ("dataset1tick" while slot 1 is selected).
+    std::string ToolbarImage(const std::string& key) const;
+    // Follows a mouse move over the plot picture at a pixel position: cross-hair and value panels.
+    void picPlot_MouseMove(const QPointF& position);
+    const OUTPUT::CursorLine& linX() const { return linX_; }
+    const OUTPUT::CursorLine& linY() const { return linY_; }
+    // The recent-files list (once the window's start-up has made it) and its File menu items.
+    CMRUFileList* mMRU() const { return mMRU_.get(); }
+    QAction* mnuFMRU(int index) const;
+    // The file of a clicked recent-files item (by its tag).
+    void mnuFMRU_Click(int index);
+    // Help > About: the about box, until a click or a key.
+    void mnuAbout_Click();
+    // The about and splash box, once it has been opened.
+    frmAbout* AboutBox() const { return about_.get(); }
+    // The status panel of a key, or nullptr.
+    QLabel* StatusPanel(const std::string& key) const;
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -149,4 +186,19 @@ class frmContour : public QMainWindow, public MainWindowLink, public OUTPUT::Plo
     DifferenceBuilder createDifference_;
     ExtendedFileWriter writeExtendedFile_;
     bool settingsRead_ = false;  // by this window's start-up; only then are they written at close
+
+    // Toolbar, cursor read-out, recent files, about box.
+    void BuildCrossHair();
+    void BuildRecentFiles();
+    void ShowSplash();
+    void RecordRecentFile(const std::string& path);
+    QToolBar* tlbToolbar_ = nullptr;
+    std::map<std::string, QToolButton*> toolbarButtons_;
+    std::map<std::string, std::string> toolbarImages_;
+    OUTPUT::CursorLine linX_;
+    OUTPUT::CursorLine linY_;
+    QWidget* crossHair_ = nullptr;
+    std::unique_ptr<RecentFilesActions> mnuFMRU_;
+    std::unique_ptr<CMRUFileList> mMRU_;
+    std::unique_ptr<frmAbout> about_;
 };

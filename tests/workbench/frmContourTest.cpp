@@ -85,7 +85,7 @@ TEST_F(MainWindow_, HasEveryMenuItemWithItsCaptionAndShortcut) {
         {"mnuFSave", "&Save", "Ctrl+S"},
         {"mnuFSaveAs", "&Save As...", ""},
         {"mnuFPrint", "&Print...", "Ctrl+P"},
-        {"mnuFMRU(0)", "", ""},
+        {"mnuFMRU(1)", "", ""},
         {"mnuFExit", "E&xit", ""},
         {"mnuECopy", "&Copy", "Ctrl+C"},
         {"mnuVDataset(1)", "Dataset &1", "Ctrl+F1"},
@@ -119,7 +119,7 @@ TEST_F(MainWindow_, HasEveryMenuItemWithItsCaptionAndShortcut) {
         EXPECT_EQ(action->text(), item.caption) << item.name;
         EXPECT_EQ(action->shortcut().toString(QKeySequence::PortableText), item.shortcut) << item.name;
     }
-    EXPECT_FALSE(window->Item("mnuFMRU(0)")->isVisible());
+    EXPECT_FALSE(window->Item("mnuFMRU(1)")->isVisible());
     EXPECT_FALSE(window->Item("mnuViewmap")->isVisible());
 
     QStringList menus;
