@@ -19,6 +19,8 @@
 #include "platform/Error.h"
 #include "platform/UserInterface.h"
 #include "platform/qt/QtUserInterface.h"
+#include "workbench/frmEditData.h"
+#include "workbench/frmIso.h"
 
 namespace {
 
@@ -227,8 +229,9 @@ void frmContour::BuildMenus() {
 
     QMenu* tools = menuBar()->addMenu("&Tools");
     tools->setObjectName("mnuTools");
-    command(AddItem(tools, "&Edit Dataset", "mnuVData", QKeySequence(Qt::CTRL | Qt::Key_E)), nothingYet);
-    command(AddItem(tools, "&Contour Values...", "mnuTContours"), nothingYet);
+    command(AddItem(tools, "&Edit Dataset", "mnuVData", QKeySequence(Qt::CTRL | Qt::Key_E)),
+            [this] { mnuVData_Click(); });
+    command(AddItem(tools, "&Contour Values...", "mnuTContours"), [this] { mnuTContours_Click(); });
     command(AddItem(tools, "Extend &Dataset...", "mnuExtendMap"), nothingYet);
     AddSeparator(tools, "mnuVSep0");
     command(AddItem(tools, "&Import Slice...", "mnuImport"), nothingYet);
@@ -368,6 +371,14 @@ void frmContour::mnuVPlotType_Click(int index) {
 
 void frmContour::mnuViewmap_Click() {
     updatePlot_(9, false);
+}
+
+void frmContour::mnuVData_Click() {
+    ShowDatasetEditor(this, false);
+}
+
+void frmContour::mnuTContours_Click() {
+    ShowContourValuesDialog(this);
 }
 
 void frmContour::mnuHelpShow_Click() {
