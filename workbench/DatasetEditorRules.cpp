@@ -1,12 +1,11 @@
 #include "workbench/DatasetEditorRules.h"
 
 #include <cmath>
-#include <string_view>
+#include <exception>
 #include <utility>
 
 #include "engine/Data.h"
 #include "engine/MainWindowLink.h"
-#include "platform/Error.h"
 #include "platform/NumberText.h"
 #include "platform/UserInterface.h"
 #include "workbench/OUTPUT.h"

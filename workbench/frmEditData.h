@@ -4,7 +4,6 @@
 // ("Comments"), its front-wing data and triangulation factor ("Advanced"). What it decides lives in
 // DatasetEditorRules; the form fills its controls, forwards their events and shows the answers.
 
-#include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
