@@ -250,6 +250,28 @@ TEST_F(EditorForms, NewDatasetTypedWithKeysSavedAndReopenedKeepsItsPointsAndValu
     });
 }
 
+TEST_F(EditorForms, NewAsksAboutUnsavedChangesBeforeTheEditorOpens) {
+    Open(Example("Baseline.ctr"));
+    DataSets(1).Modified = true;
+    script = [](QDialog&) { ADD_FAILURE() << "the editor opened after No"; };
+    ui.answers = {MessageAnswer::No};
+    Trigger("mnuFNew");
+    EXPECT_EQ(formsShown, 0);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text,
+              "Baseline contains unsaved changes which will be lost if you proceed.\r\rProceed anyway?");
+
+    // Yes: an empty grid whatever the slot holds; Cancel leaves the slot as it was.
+    ui.answers = {MessageAnswer::Yes};
+    WithEditor("mnuFNew", [&](frmEditData& editor) {
+        EXPECT_EQ(Cell(editor.grdGrid(), 2, 1), "");
+        EXPECT_EQ(editor.txtDataDescrip()->toPlainText(), "");
+        Click(editor.cmdCancel());
+    });
+    EXPECT_EQ(DataSets(1).Title, "Baseline");
+    EXPECT_TRUE(DataSets(1).Loaded);
+}
+
 TEST_F(EditorForms, RejectedApplyChangesNothingAndOKKeepsTheEditorOpenUntilAccepted) {
     Open(Example("Baseline.ctr"));
     const DataSet before = DataSets(1);
