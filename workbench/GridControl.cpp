@@ -2,7 +2,9 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/qt/QtUserInterface.h"
 #include "workbench/MLibGUI.h"
@@ -111,12 +113,13 @@ void GridControl::FollowCurrentCell(int row, int col) {
 }
 
 void GridControl::keyPressEvent(QKeyEvent* event) {
+    // Every printable character goes to the form, so none of them starts the table's search by first letter.
     int code = -1;
+    const QString text = event->text();
     if (event->key() == Qt::Key_Backspace) {
         code = 8;
-    } else if (event->text().size() == 1 && event->text().at(0).unicode() >= 32 &&
-               event->text().at(0).unicode() < 0x7F && !(event->modifiers() & Qt::ControlModifier)) {
-        code = event->text().at(0).unicode();
+    } else if (!text.isEmpty() && text.at(0).isPrint() && !(event->modifiers() & Qt::ControlModifier)) {
+        code = std::min<int>(text.at(0).unicode(), INT16_MAX);
     }
     if (code < 0 || !onKeyPress) {
         QTableWidget::keyPressEvent(event);

@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QFocusEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QTest>
 #include <algorithm>
@@ -188,6 +189,13 @@ TEST_F(EditorForms, NewDatasetTypedWithKeysSavedAndReopenedKeepsItsPointsAndValu
         QTest::keyClick(grid, Qt::Key_Backspace);
         EXPECT_EQ(Cell(grid, 2, 1), "");
         QTest::keyClick(grid, Qt::Key_Minus);
+        EXPECT_EQ(Cell(grid, 2, 1), "");
+        // Letters neither type nor move to a cell that starts with them.
+        QTest::keyClicks(grid, "F");
+        QKeyEvent accented(QEvent::KeyPress, Qt::Key_Eacute, Qt::NoModifier, QString::fromUtf8("é"));
+        QApplication::sendEvent(grid, &accented);
+        EXPECT_EQ(grid->currentRow(), 2);
+        EXPECT_EQ(grid->currentColumn(), 1);
         EXPECT_EQ(Cell(grid, 2, 1), "");
         // The arrow keys move between data cells; a heading cannot become current.
         QTest::keyClick(grid, Qt::Key_Down);
