@@ -13,6 +13,7 @@
 #include "workbench/MLibGUI.h"
 #include "workbench/MMain.h"
 #include "workbench/frmContour.h"
+#include "workbench/frmEditData.h"
 
 namespace {
 
@@ -111,7 +112,10 @@ void frmContour::mnuFNew_Click() {
     try {
         bool cancel = false;
         PromptToAbort(CurrentDataset, cancel);
-        // The dataset editor that a new dataset is typed into comes with its own form.
+        if (cancel) {
+            return;
+        }
+        ShowDatasetEditor(this, true);
     } catch (const std::exception& error) {
         Exclamation("There was an error while creating a blank dataset\r\n\r\nError was " +
                     Description(error));

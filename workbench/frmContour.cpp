@@ -19,12 +19,14 @@
 #include "platform/Error.h"
 #include "platform/UserInterface.h"
 #include "platform/qt/QtUserInterface.h"
-#include "workbench/ModalDialog.h"
-#include "workbench/frmExtend2.h"
-#include "workbench/frmOptions.h"
 #include "workbench/CMRUFileList.h"
+#include "workbench/ModalDialog.h"
 #include "workbench/RecentFilesActions.h"
 #include "workbench/frmAbout.h"
+#include "workbench/frmEditData.h"
+#include "workbench/frmExtend2.h"
+#include "workbench/frmIso.h"
+#include "workbench/frmOptions.h"
 
 namespace {
 
@@ -235,8 +237,9 @@ void frmContour::BuildMenus() {
 
     QMenu* tools = menuBar()->addMenu("&Tools");
     tools->setObjectName("mnuTools");
-    command(AddItem(tools, "&Edit Dataset", "mnuVData", QKeySequence(Qt::CTRL | Qt::Key_E)), nothingYet);
-    command(AddItem(tools, "&Contour Values...", "mnuTContours"), nothingYet);
+    command(AddItem(tools, "&Edit Dataset", "mnuVData", QKeySequence(Qt::CTRL | Qt::Key_E)),
+            [this] { mnuVData_Click(); });
+    command(AddItem(tools, "&Contour Values...", "mnuTContours"), [this] { mnuTContours_Click(); });
     command(AddItem(tools, "Extend &Dataset...", "mnuExtendMap"), [this] { mnuExtendMap_Click(); });
     AddSeparator(tools, "mnuVSep0");
     command(AddItem(tools, "&Import Slice...", "mnuImport"), nothingYet);
@@ -379,6 +382,14 @@ void frmContour::mnuVPlotType_Click(int index) {
 
 void frmContour::mnuViewmap_Click() {
     updatePlot_(9, false);
+}
+
+void frmContour::mnuVData_Click() {
+    ShowDatasetEditor(this, false);
+}
+
+void frmContour::mnuTContours_Click() {
+    ShowContourValuesDialog(this);
 }
 
 void frmContour::mnuHelpShow_Click() {

@@ -67,6 +67,9 @@ class frmContour : public QMainWindow, public MainWindowLink, public OUTPUT::Plo
     // View > a plot type, menu index 0 to 9.
     void mnuVPlotType_Click(int index);
     void mnuViewmap_Click();
+    // Tools > Edit Dataset: the dataset editor on the current slot. Tools > Contour Values: its dialog.
+    void mnuVData_Click();
+    void mnuTContours_Click();
     // Help > Help Topics and F1: the help file beside the program, with the desktop's opener, when it exists.
     void mnuHelpShow_Click();
     // Tools > Extend Dataset: the question about the current slot's unsaved changes, then the extend dialog.
