@@ -19,6 +19,7 @@
 #include "platform/Error.h"
 #include "platform/UserInterface.h"
 #include "platform/qt/QtUserInterface.h"
+#include "workbench/RIDES.h"
 
 namespace {
 
@@ -103,6 +104,9 @@ frmContour::frmContour(QWidget* parent)
         OUTPUT::UpdatePlot(static_cast<int16_t>(plotType), printing);
     };
     createDifference_ = Data::CreateDifferenceDataSet;
+    showModal_ = [](QDialog& dialog) { dialog.exec(); };
+    // The slice path over the contour plots and the slice plot (plot type 10).
+    RIDES::InstallSliceLayers();
 
     BuildMenus();
     BuildStatusBar();
@@ -231,7 +235,7 @@ void frmContour::BuildMenus() {
     command(AddItem(tools, "&Contour Values...", "mnuTContours"), nothingYet);
     command(AddItem(tools, "Extend &Dataset...", "mnuExtendMap"), nothingYet);
     AddSeparator(tools, "mnuVSep0");
-    command(AddItem(tools, "&Import Slice...", "mnuImport"), nothingYet);
+    command(AddItem(tools, "&Import Slice...", "mnuImport"), [this] { mnuImport_Click(); });
     AddSeparator(tools, "mnuTSep");
     command(AddItem(tools, "&Options...", "mnuTOptions"), nothingYet);
     command(AddItem(tools, "&Test", "mnuTest"), nothingYet);
@@ -368,6 +372,28 @@ void frmContour::mnuVPlotType_Click(int index) {
 
 void frmContour::mnuViewmap_Click() {
     updatePlot_(9, false);
+}
+
+void frmContour::mnuImport_Click() {
+    try {
+        std::string path;
+        std::string title;
+        std::string extension;
+        int32_t filterIndex = 0;
+        if (ShowFileDialog(FileDialogOpen, "Ride Height files (*.rht)|*.rht", Settings.Paths.DataPath, path,
+                           title, extension, false, filterIndex) &&
+            RIDES::ReadRideHeightFile(path)) {
+            Settings.Paths.SliceFile = path;
+            Settings.PlotSettings.Slice = true;
+            updatePlot_(0, false);
+        }
+        ResetMenus();
+    } catch (const std::exception& error) {
+        const auto* raised = dynamic_cast<const platform::Error*>(&error);
+        platform::MsgBox("An error occurred in mnuImport_click while reading file.\r\n\r\nError was : " +
+                             (raised != nullptr ? raised->description : std::string(error.what())),
+                         platform::MessageButtons::Ok, platform::MessageIcon::Exclamation);
+    }
 }
 
 void frmContour::mnuHelpShow_Click() {

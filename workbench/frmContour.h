@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAction>
+#include <QDialog>
 #include <QImage>
 #include <QLabel>
 #include <QMainWindow>
@@ -58,6 +59,9 @@ class frmContour : public QMainWindow, public MainWindowLink, public OUTPUT::Plo
     // View > a plot type, menu index 0 to 9.
     void mnuVPlotType_Click(int index);
     void mnuViewmap_Click();
+    // Tools > Import Slice: a ".rht" file read as the slice; on success the path layer is switched on and the
+    // plot redrawn. The menus are reset after the command (this enables "&Slice Plot").
+    void mnuImport_Click();
     // Help > Help Topics and F1: the help file beside the program, with the desktop's opener, when it exists.
     void mnuHelpShow_Click();
     // The right button pops up the View menu at `position` (picture pixels); other buttons do nothing.
@@ -96,6 +100,10 @@ class frmContour : public QMainWindow, public MainWindowLink, public OUTPUT::Plo
     // whether it was built. Data::CreateDifferenceDataSet unless another is given.
     using DifferenceBuilder = std::function<bool(DataSet& minuend, DataSet& subtrahend, DataSet& difference)>;
     void SetDifferenceBuilder(DifferenceBuilder builder) { createDifference_ = std::move(builder); }
+
+    // How a dialog of the window is shown modally: exec(), unless a test drives the dialog itself.
+    using ModalShower = std::function<void(QDialog& dialog)>;
+    void SetModalShower(ModalShower shower) { showModal_ = std::move(shower); }
 
     // The controls, for the other parts of the workbench.
     QLabel* picPlot() const { return picPlot_; }
@@ -143,5 +151,6 @@ class frmContour : public QMainWindow, public MainWindowLink, public OUTPUT::Plo
     PlotUpdater updatePlot_;
     DifferenceBuilder createDifference_;
     ExtendedFileWriter writeExtendedFile_;
+    ModalShower showModal_;
     bool settingsRead_ = false;  // by this window's start-up; only then are they written at close
 };
