@@ -16,14 +16,14 @@ namespace PrintChoices {
 
 // The dialog's eight plot check boxes, in the order OK prints them when they are ticked.
 enum PlotBox : int {
-    LiftBox,         // chkLift "Downforce", plot 1
-    DragBox,         // chkDrag, plot 2
-    LiftToDragBox,   // chkLD "L/D", plot 4
+    LiftBox,            // chkLift "Downforce", plot 1
+    DragBox,            // chkDrag, plot 2
+    LiftToDragBox,      // chkLD "L/D", plot 4
     RearLiftToDragBox,  // chkLDR "Rear L/D", plot 7
-    FrontLiftBox,    // chkLF "Front Downforce", plot 5
-    RearLiftBox,     // chkLR "Rear Downforce", plot 6
-    BalanceBox,      // chkPCF "%F", plot 3
-    SlicePlotBox,    // chkSlicePlot "Slice Plot", plot 10
+    FrontLiftBox,       // chkLF "Front Downforce", plot 5
+    RearLiftBox,        // chkLR "Rear Downforce", plot 6
+    BalanceBox,         // chkPCF "%F", plot 3
+    SlicePlotBox,       // chkSlicePlot "Slice Plot", plot 10
     PlotBoxCount
 };
 

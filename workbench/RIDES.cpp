@@ -138,8 +138,8 @@ bool ParseSlice(std::string_view contents, Slice& slice) {
     if (!MFileStream::IsCorrectVersion(version, SliceFileVersion, false, "")) {
         return false;
     }
-    slice.hasSpeed = platform::UpperCase(std::string(NextLine(contents, position))).find("SPEED") !=
-                     std::string::npos;
+    slice.hasSpeed =
+        platform::UpperCase(std::string(NextLine(contents, position))).find("SPEED") != std::string::npos;
     slice.count = PointCount(NextLine(contents, position));
 
     ListInput numbers(contents.substr(position));
@@ -186,9 +186,9 @@ std::string Description(const std::exception& error) {
 }
 
 void ShowReadFailure(const std::string& path, const std::exception& error) {
-    platform::MsgBox("There was an error while reading file: " + path + "\r\n\r\nError was " +
-                         Description(error),
-                     platform::MessageButtons::Ok, platform::MessageIcon::Exclamation);
+    platform::MsgBox(
+        "There was an error while reading file: " + path + "\r\n\r\nError was " + Description(error),
+        platform::MessageButtons::Ok, platform::MessageIcon::Exclamation);
 }
 
 bool Commit(Slice& slice) {
@@ -277,7 +277,9 @@ void CalcSliceValues() {
     for (int32_t point = 1; point <= SliceCount; ++point) {
         const float frh = SliceData(SliceFrontRideHeightRow, point);
         const float rrh = SliceData(SliceRearRideHeightRow, point);
-        for (int channel = 1; channel <= NumChannels; ++channel) {
+        // Only the measured channels are looked up: the derivation below writes the other four over
+        // whatever they held (front and rear downforce from % front, both L/D from drag).
+        for (const int channel : {TotalDownforce, Drag, PercentFront}) {
             // Outside the mesh a point carries 0, not what the point before it found.
             float value = 0;
             if (!locator.GetValueAtPoint(frh, rrh, channel, value)) {
@@ -339,7 +341,8 @@ void DrawSlicePath(DrawingSurface& surface, bool printing) {
     surface.SetPenWidth(printing ? 5 : 3);
     const double f = DispUnit.Factor;
     for (int32_t point = 2; point <= SliceCount; ++point) {
-        surface.Line(f * SliceData(SliceRearRideHeightRow, point), f * SliceData(SliceFrontRideHeightRow, point),
+        surface.Line(f * SliceData(SliceRearRideHeightRow, point),
+                     f * SliceData(SliceFrontRideHeightRow, point),
                      f * SliceData(SliceRearRideHeightRow, point - 1),
                      f * SliceData(SliceFrontRideHeightRow, point - 1), PathGrey);
     }
@@ -426,8 +429,9 @@ void DrawSlicePlot(DrawingSurface& surface, bool printing) {
     double line = surface.TextHeight("A");
     const float tickStep = maxAxis / 10;
     for (float x = 0; x <= maxAxis + 0.001f;) {
-        const std::string label = SliceHasSpeed ? platform::PatternText(SpeedUnit.Factor * x, SpeedUnit.Format)
-                                                : platform::PatternText(x, "0.00");
+        const std::string label = SliceHasSpeed
+                                      ? platform::PatternText(SpeedUnit.Factor * x, SpeedUnit.Format)
+                                      : platform::PatternText(x, "0.00");
         PrintAt(surface, x - surface.TextWidth(platform::PatternText(x, SpeedUnit.Format)) / 2, -line / 2,
                 label);
         surface.SetPenStyle(PenStyle::Dotted);
@@ -456,8 +460,8 @@ void DrawSlicePlot(DrawingSurface& surface, bool printing) {
 
     line = surface.TextHeight("A");
     for (int k = 0; k <= 100; k += 10) {
-        const std::string force = platform::PatternText(static_cast<float>(k) * maxForce / 100,
-                                                        Channels(TotalDownforce).Format);
+        const std::string force =
+            platform::PatternText(static_cast<float>(k) * maxForce / 100, Channels(TotalDownforce).Format);
         PrintAt(surface, -surface.TextWidth(force + "00"), k + line / 2, force);
         const std::string percent = platform::PatternText(
             minPercent + static_cast<float>(k) * (maxPercent - minPercent) / 100, "#0.0");
@@ -486,8 +490,11 @@ void DrawSlicePlot(DrawingSurface& surface, bool printing) {
     const struct {
         const char* text;
         int channel;
-    } legend[] = {{"Total df, ", TotalDownforce}, {"Drag, ", Drag},      {"Front df, ", FrontDownforce},
-                  {"Rear df, ", RearDownforce},   {"%F v. ", PercentFront}};
+    } legend[] = {{"Total df, ", TotalDownforce},
+                  {"Drag, ", Drag},
+                  {"Front df, ", FrontDownforce},
+                  {"Rear df, ", RearDownforce},
+                  {"%F v. ", PercentFront}};
     for (const auto& part : legend) {
         surface.SetTextColour(Channels(part.channel).Colour);
         PrintOnLine(surface, part.text);
@@ -501,7 +508,8 @@ void DrawSlicePlot(DrawingSurface& surface, bool printing) {
         surface.SetFontSize(8);
         line = surface.TextHeight("A");
         PrintAt(surface, 0, -3.5 * line,
-                "     Aero data file: " + DataSets(CurrentDataset).Title + "     Date printed: " + TodayShortDate());
+                "     Aero data file: " + DataSets(CurrentDataset).Title +
+                    "     Date printed: " + TodayShortDate());
     }
 
     // Each trace on its own: one whose range has no width is left out, the others are still drawn.

@@ -81,10 +81,10 @@ frmPrint::frmPrint(QWidget* parent) : QDialog(parent), open_(OpenPrinterDocument
     itemsFrame_->setObjectName("fraFrame(1)");
     auto* itemsLayout = new QGridLayout(itemsFrame_);
     // Shown in the order of the channels, printed in the order of PrintChoices::Boxes.
-    const PrintChoices::PlotBox shownOrder[] = {
-        PrintChoices::LiftBox,      PrintChoices::DragBox,     PrintChoices::BalanceBox,
-        PrintChoices::LiftToDragBox, PrintChoices::FrontLiftBox, PrintChoices::RearLiftBox,
-        PrintChoices::RearLiftToDragBox, PrintChoices::SlicePlotBox};
+    const PrintChoices::PlotBox shownOrder[] = {PrintChoices::LiftBox,           PrintChoices::DragBox,
+                                                PrintChoices::BalanceBox,        PrintChoices::LiftToDragBox,
+                                                PrintChoices::FrontLiftBox,      PrintChoices::RearLiftBox,
+                                                PrintChoices::RearLiftToDragBox, PrintChoices::SlicePlotBox};
     int position = 0;
     for (const PrintChoices::PlotBox box : shownOrder) {
         const PrintChoices::BoxInfo& info = PrintChoices::Boxes[static_cast<size_t>(box)];

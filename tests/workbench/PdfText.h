@@ -45,8 +45,8 @@ inline std::string PdfStream(const std::string& object) {
 inline PdfContents ReadPdf(const std::string& bytes) {
     std::map<int, std::string> objects;
     const std::regex objectStart(R"((\d+) 0 obj)");
-    for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), objectStart); it != std::sregex_iterator();
-         ++it) {
+    for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), objectStart);
+         it != std::sregex_iterator(); ++it) {
         const size_t from = static_cast<size_t>(it->position(0));
         const size_t to = bytes.find("endobj", from);
         objects[std::stoi((*it)[1])] = bytes.substr(from, to - from);
@@ -66,19 +66,20 @@ inline PdfContents ReadPdf(const std::string& bytes) {
         const std::string cmap = PdfStream(objects[std::stoi(match[1])]);
         auto& map = glyphs[number];
         const std::regex range(R"(<([0-9A-F]{4})> <([0-9A-F]{4})> (\[[^\]]*\]|<[0-9A-F]{4}>))");
-        for (auto r = std::sregex_iterator(cmap.begin(), cmap.end(), range); r != std::sregex_iterator(); ++r) {
+        for (auto r = std::sregex_iterator(cmap.begin(), cmap.end(), range); r != std::sregex_iterator();
+             ++r) {
             const int first = std::stoi((*r)[1], nullptr, 16);
             const int last = std::stoi((*r)[2], nullptr, 16);
             const std::string target = (*r)[3];
             std::vector<int> codes;
             const std::regex code(R"(<([0-9A-F]{4})>)");
-            for (auto c = std::sregex_iterator(target.begin(), target.end(), code); c != std::sregex_iterator();
-                 ++c) {
+            for (auto c = std::sregex_iterator(target.begin(), target.end(), code);
+                 c != std::sregex_iterator(); ++c) {
                 codes.push_back(std::stoi((*c)[1], nullptr, 16));
             }
             for (int g = first; g <= last; ++g) {
-                const int unicode = target[0] == '[' ? codes.at(static_cast<size_t>(g - first))
-                                                     : codes.at(0) + (g - first);
+                const int unicode =
+                    target[0] == '[' ? codes.at(static_cast<size_t>(g - first)) : codes.at(0) + (g - first);
                 map[g] = unicode == 9 ? ' ' : static_cast<char>(unicode < 128 ? unicode : '?');
             }
         }
@@ -94,7 +95,8 @@ inline PdfContents ReadPdf(const std::string& bytes) {
             continue;
         }
         int font = 0;
-        for (auto t = std::sregex_iterator(stream.begin(), stream.end(), token); t != std::sregex_iterator(); ++t) {
+        for (auto t = std::sregex_iterator(stream.begin(), stream.end(), token); t != std::sregex_iterator();
+             ++t) {
             if ((*t)[1].matched) {
                 font = std::stoi((*t)[1]);
             } else if ((*t)[2].matched) {

@@ -51,7 +51,8 @@ struct RecordedPrinter {
             if (plotType == failingPlot) {
                 throw platform::Error(75, "test", "The printer is out of paper");
             }
-            printed.push_back({orientation, plotType, std::make_shared<RecordingDrawingSurface>(11000, 16000)});
+            printed.push_back(
+                {orientation, plotType, std::make_shared<RecordingDrawingSurface>(11000, 16000)});
             return std::make_unique<Document>(printed.back());
         };
     }
@@ -177,17 +178,39 @@ TEST(PrintChoices, LoadReadsEachSettingWithItsDefault) {
           {"Print", "Drag", "0"},
           {"Print", "Slice Plot", "0"},
           {"Print", "L/D R", "1"}},
-         false, false, false, true, {true, false, true, true, true, true, true, false}},
+         false,
+         false,
+         false,
+         true,
+         {true, false, true, true, true, true, true, false}},
         {"a later option on turns the earlier off",
          {{"Print", "PrintAll", "True"}, {"Print", "PrintCurrent", "true"}},
-         true, false, true, false, std::vector<bool>(8, true)},
-        {"all plots alone", {{"Print", "PrintAll", "-1"}, {"Print", "PrintCurrent", "0"}}, true, true, false,
-         false, std::vector<bool>(8, true)},
-        {"every option off stays off", {{"Print", "PrintCurrent", "False"}}, true, false, false, false,
+         true,
+         false,
+         true,
+         false,
+         std::vector<bool>(8, true)},
+        {"all plots alone",
+         {{"Print", "PrintAll", "-1"}, {"Print", "PrintCurrent", "0"}},
+         true,
+         true,
+         false,
+         false,
+         std::vector<bool>(8, true)},
+        {"every option off stays off",
+         {{"Print", "PrintCurrent", "False"}},
+         true,
+         false,
+         false,
+         false,
          std::vector<bool>(8, true)},
         {"texts that do not convert count as missing",
          {{"Printer", "Portrait", "sideways"}, {"Print", "Lift", "ticked"}, {"Print", "Balance", "7"}},
-         true, false, true, false, std::vector<bool>(8, true)},
+         true,
+         false,
+         true,
+         false,
+         std::vector<bool>(8, true)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -229,9 +252,9 @@ TEST(PrintChoices, SaveWritesBoxStatesAndFlagTextsInItsOrder) {
             keys.push_back(line);
         }
     }
-    EXPECT_EQ(keys, (std::vector<std::string>{"L/D=0", "L/D R=1", "Lift F=1", "Lift=1", "Lift R=1", "Balance=1",
-                                              "Drag=1", "Slice Plot=0", "PrintAll=False", "PrintCurrent=False",
-                                              "PrintSelected=True"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"L/D=0", "L/D R=1", "Lift F=1", "Lift=1", "Lift R=1",
+                                              "Balance=1", "Drag=1", "Slice Plot=0", "PrintAll=False",
+                                              "PrintCurrent=False", "PrintSelected=True"}));
     EXPECT_EQ(platform::GetSetting(ApplicationTitle, "Printer", "Portrait", ""), "False");
 }
 
@@ -253,12 +276,21 @@ TEST_F(Print_, HasEveryControlWithItsCaption) {
         const char* name;
         const char* caption;
     } controls[] = {
-        {"optPortrait", "&Portrait"},       {"optLandscape", "&Landscape"},   {"chkLift", "Downforce"},
-        {"chkDrag", "Drag"},                {"chkPCF", "%F"},                 {"chkLD", "L/D"},
-        {"chkLF", "Front Downforce"},       {"chkLR", "Rear Downforce"},      {"chkLDR", "Rear L/D"},
-        {"chkSlicePlot", "Slice Plot"},     {"optPrintCurrentPlot", "&Current plot"},
-        {"optPrintAllPlots", "&All plots"}, {"optPrintSelected", "&Selected plots:"},
-        {"cmdOK", "OK"},                    {"cmdCancel", "Cancel"},
+        {"optPortrait", "&Portrait"},
+        {"optLandscape", "&Landscape"},
+        {"chkLift", "Downforce"},
+        {"chkDrag", "Drag"},
+        {"chkPCF", "%F"},
+        {"chkLD", "L/D"},
+        {"chkLF", "Front Downforce"},
+        {"chkLR", "Rear Downforce"},
+        {"chkLDR", "Rear L/D"},
+        {"chkSlicePlot", "Slice Plot"},
+        {"optPrintCurrentPlot", "&Current plot"},
+        {"optPrintAllPlots", "&All plots"},
+        {"optPrintSelected", "&Selected plots:"},
+        {"cmdOK", "OK"},
+        {"cmdCancel", "Cancel"},
     };
     for (const auto& control : controls) {
         auto* button = dialog.findChild<QAbstractButton*>(control.name);
@@ -372,7 +404,8 @@ TEST_F(Print_, ADocumentThatCannotBeStartedSaysWhyAndTheOthersStillPrint) {
     dialog.cmdOK->click();
     EXPECT_EQ(printer.PlotTypes(), (std::vector<int16_t>{1, 2, 4, 5, 6, 7}));
     ASSERT_EQ(ui.messages.size(), 1U);
-    EXPECT_EQ(ui.messages[0].text, "There was an error while printing\r\n\r\nError was :The printer is out of paper");
+    EXPECT_EQ(ui.messages[0].text,
+              "There was an error while printing\r\n\r\nError was :The printer is out of paper");
     EXPECT_EQ(ui.messages[0].icon, platform::MessageIcon::Exclamation);
     EXPECT_EQ(Settings.PlotSettings.CurrentPlotType, 4);
     EXPECT_EQ(screenRange, (std::vector<float>{FRHMin, FRHMax, RRHMin, RRHMax}));
@@ -469,7 +502,9 @@ TEST_F(PrintToPdf_, APdfThatCannotBeWrittenSaysSoOnce) {
     dialog.Form_Load();
     dialog.cmdOK->click();
     ASSERT_EQ(ui.messages.size(), 1U);
-    EXPECT_EQ(ui.messages[0].text.rfind("There was an error while printing\r\n\r\nError was :The PDF file ", 0), 0U);
+    EXPECT_EQ(
+        ui.messages[0].text.rfind("There was an error while printing\r\n\r\nError was :The PDF file ", 0),
+        0U);
     EXPECT_NE(ui.messages[0].text.find(" could not be written"), std::string::npos);
     EXPECT_EQ(Settings.PlotSettings.CurrentPlotType, 4);
     EXPECT_EQ(ui.pointer, platform::Pointer::Default);
@@ -498,7 +533,8 @@ TEST_F(Print_, PlotTypeTenDrawsTheSlicePlotAndThePathLiesOverContourPlots) {
 
     const auto greyLines = [this] {
         const auto lines = screen.OperationsOf(Kind::Line);
-        return std::count_if(lines.begin(), lines.end(), [](const Op& line) { return line.value == 0x808080; });
+        return std::count_if(lines.begin(), lines.end(),
+                             [](const Op& line) { return line.value == 0x808080; });
     };
     screen.operations.clear();
     OUTPUT::UpdatePlot(1, false);

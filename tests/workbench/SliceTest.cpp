@@ -70,31 +70,50 @@ TEST_F(Slice_, ReaderAcceptsTheFileLayoutsOfTheFormat) {
         {"usual", "Rideheight 1.1\r\nSpeed\r\n2\r\n0,30,60\r\n10,31,61\r\n", 2, true, {10, 31, 61}},
         {"lower-case version", "rideheight 1.1\r\nspeed\r\n1\r\n0,30,60\r\n", 1, true, {0, 30, 60}},
         {"number-only version", "1.1\r\nSPEED\r\n1\r\n0,30,60\r\n", 1, true, {0, 30, 60}},
-        {"speed inside a longer axis text", "Rideheight 1.1\r\nRoad sPeEd (m/s)\r\n1\r\n5,30,60\r\n", 1, true,
+        {"speed inside a longer axis text",
+         "Rideheight 1.1\r\nRoad sPeEd (m/s)\r\n1\r\n5,30,60\r\n",
+         1,
+         true,
          {5, 30, 60}},
         {"time axis", "Rideheight 1.1\r\nTime [s]\r\n1\r\n1.5,30,60\r\n", 1, false, {1.5f, 30, 60}},
         {"empty axis line is time", "Rideheight 1.1\r\n\r\n1\r\n1.5,30,60\r\n", 1, false, {1.5f, 30, 60}},
-        {"count with words after it", "Rideheight 1.1\r\nSpeed\r\n12 points\r\n" + [] {
-             std::string rows;
-             for (int i = 1; i <= 12; ++i) {
-                 rows += std::to_string(i) + ",30,60\r\n";
-             }
-             return rows;
-         }(),
-         12, true, {12, 30, 60}},
-        {"2.5 rounds to 2", "Rideheight 1.1\r\nSpeed\r\n2.5\r\n1,30,60\r\n2,31,61\r\n3,32,62\r\n", 2, true,
+        {"count with words after it",
+         "Rideheight 1.1\r\nSpeed\r\n12 points\r\n" +
+             [] {
+                 std::string rows;
+                 for (int i = 1; i <= 12; ++i) {
+                     rows += std::to_string(i) + ",30,60\r\n";
+                 }
+                 return rows;
+             }(),
+         12,
+         true,
+         {12, 30, 60}},
+        {"2.5 rounds to 2",
+         "Rideheight 1.1\r\nSpeed\r\n2.5\r\n1,30,60\r\n2,31,61\r\n3,32,62\r\n",
+         2,
+         true,
          {2, 31, 61}},
-        {"3.5 rounds to 4", "Rideheight 1.1\r\nSpeed\r\n3.5\r\n1,30,60\r\n2,31,61\r\n3,32,62\r\n4,33,63\r\n", 4,
-         true, {4, 33, 63}},
+        {"3.5 rounds to 4",
+         "Rideheight 1.1\r\nSpeed\r\n3.5\r\n1,30,60\r\n2,31,61\r\n3,32,62\r\n4,33,63\r\n",
+         4,
+         true,
+         {4, 33, 63}},
         {"blanks in place of commas", "Rideheight 1.1\r\nSpeed\r\n1\r\n0 30 60\r\n", 1, true, {0, 30, 60}},
         {"blanks around commas", "Rideheight 1.1\r\nSpeed\r\n1\r\n  0 ,  30 ,60  \r\n", 1, true, {0, 30, 60}},
-        {"one point over several lines", "Rideheight 1.1\r\nSpeed\r\n1\r\n0\r\n30\r\n\r\n60\r\n", 1, true,
+        {"one point over several lines",
+         "Rideheight 1.1\r\nSpeed\r\n1\r\n0\r\n30\r\n\r\n60\r\n",
+         1,
+         true,
          {0, 30, 60}},
         {"LF line ends", "Rideheight 1.1\nSpeed\n2\n0,30,60\n10,31,61\n", 2, true, {10, 31, 61}},
         {"CR line ends", "Rideheight 1.1\rSpeed\r2\r0,30,60\r10,31,61\r", 2, true, {10, 31, 61}},
         {"CR, LF and CR LF mixed", "Rideheight 1.1\rSpeed\n2\r\n0,30,60\r10,31,61", 2, true, {10, 31, 61}},
-        {"anything after the last point ignored", "Rideheight 1.1\r\nSpeed\r\n1\r\n0,30,60\r\n1e99,x,,\r\n", 1,
-         true, {0, 30, 60}},
+        {"anything after the last point ignored",
+         "Rideheight 1.1\r\nSpeed\r\n1\r\n0,30,60\r\n1e99,x,,\r\n",
+         1,
+         true,
+         {0, 30, 60}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -136,7 +155,8 @@ TEST_F(Slice_, AFailedReadLeavesThePreviousSliceExactlyAsItWas) {
         {"count 0", header + "0\r\n", "Subscript out of range"},
         {"negative count", header + "-3\r\n0,30,60\r\n", "Subscript out of range"},
         {"count that is not a number", header + "many\r\n0,30,60\r\n", "Subscript out of range"},
-        {"count beyond the file, not allocated", header + "2000000000\r\n0,30,60\r\n", "Input past end of file"},
+        {"count beyond the file, not allocated", header + "2000000000\r\n0,30,60\r\n",
+         "Input past end of file"},
         {"count beyond 32 bits", header + "1e12\r\n0,30,60\r\n", "Overflow"},
         {"value beyond a 32-bit float", header + "1\r\n1e39,30,60\r\n", "Overflow"},
         {"file ends before the count", "Rideheight 1.1\r\nSpeed\r\n", "Input past end of file"},
@@ -152,8 +172,8 @@ TEST_F(Slice_, AFailedReadLeavesThePreviousSliceExactlyAsItWas) {
         if (std::string(c.description).empty()) {
             EXPECT_EQ(ui.messages[0].text.rfind("Wrong file version", 0), 0U) << ui.messages[0].text;
         } else {
-            EXPECT_EQ(ui.messages[0].text,
-                      "There was an error while reading file: " + path + "\r\n\r\nError was " + c.description);
+            EXPECT_EQ(ui.messages[0].text, "There was an error while reading file: " + path +
+                                               "\r\n\r\nError was " + c.description);
             EXPECT_EQ(ui.messages[0].icon, platform::MessageIcon::Exclamation);
             EXPECT_EQ(ui.messages[0].title, "");
         }
@@ -166,8 +186,8 @@ TEST_F(Slice_, AFailedReadLeavesThePreviousSliceExactlyAsItWas) {
     ui.messages.clear();
     EXPECT_FALSE(RIDES::ReadRideHeightFile(path + ".missing"));
     ASSERT_EQ(ui.messages.size(), 1U);
-    EXPECT_EQ(ui.messages[0].text, "There was an error while reading file: " + path +
-                                       ".missing\r\n\r\nError was File not found");
+    EXPECT_EQ(ui.messages[0].text,
+              "There was an error while reading file: " + path + ".missing\r\n\r\nError was File not found");
     EXPECT_EQ(RIDES::SliceData, before);
 }
 
@@ -234,7 +254,17 @@ TEST_F(Slice_, PlotRangesSnapToTheirSteps) {
         {"Coeff 1.23", "Coeff", 1, {44}, {1.23f}, {0}, 1, 40, 45, 1.5f, 1},
         {"speed 59.5", "kg", 100, {44, 44}, {1, 1}, {10, 59.5f}, 1, 40, 45, 200, 60},
         {"speed exactly 60", "kg", 100, {44, 44}, {1, 1}, {60, 10}, 1, 40, 45, 200, 61},
-        {"dataset point larger than every slice point", "kg", 100, {44, 44}, {1, 2}, {0, 1}, 20, 40, 45, 2100, 2},
+        {"dataset point larger than every slice point",
+         "kg",
+         100,
+         {44, 44},
+         {1, 2},
+         {0, 1},
+         20,
+         40,
+         45,
+         2100,
+         2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -418,7 +448,8 @@ TEST_F(Slice_, SlicePlotFrameScaleLegendColoursAndTraces) {
               std::vector<double>({0, 0, 10, 100}));
     const auto scales = surface.OperationsOf(Kind::SetScale);
     ASSERT_EQ(scales.size(), 1U);
-    // Margins at font size 8 (recorded metrics): top and bottom 4 x 160 twips, left 2 x 5 x 80, right 2 x 4 x 80.
+    // Margins at font size 8 (recorded metrics): top and bottom 4 x 160 twips, left 2 x 5 x 80, right 2 x 4
+    // x 80.
     const double sx = 10.0 / (9000 - 800 - 640);
     const double sy = 100.0 / (6000 - 640 - 640);
     EXPECT_NEAR(scales[0].x1, -800 * sx, 1e-9);
@@ -442,7 +473,8 @@ TEST_F(Slice_, SlicePlotFrameScaleLegendColoursAndTraces) {
     const size_t legend = printed.size() - 6;
     const int channels[] = {TotalDownforce, Drag, FrontDownforce, RearDownforce, PercentFront};
     for (size_t part = 0; part < 5; ++part) {
-        EXPECT_EQ(printed[legend + part].second, Channels(channels[part]).Colour) << printed[legend + part].first;
+        EXPECT_EQ(printed[legend + part].second, Channels(channels[part]).Colour)
+            << printed[legend + part].first;
         EXPECT_GT(prints[legend + part + 1].x1, prints[legend + part].x1);
         EXPECT_EQ(prints[legend + part + 1].y1, prints[legend + part].y1);
     }
@@ -467,9 +499,10 @@ TEST_F(Slice_, SlicePlotFrameScaleLegendColoursAndTraces) {
     EXPECT_EQ(traceColours, expected);
     // The eleven dotted verticals and eleven dotted horizontals of the grid.
     const auto styles = surface.OperationsOf(Kind::SetPenStyle);
-    EXPECT_EQ(std::count_if(styles.begin(), styles.end(),
-                            [](const Op& op) { return op.value == static_cast<int>(platform::PenStyle::Dotted); }),
-              22);
+    EXPECT_EQ(
+        std::count_if(styles.begin(), styles.end(),
+                      [](const Op& op) { return op.value == static_cast<int>(platform::PenStyle::Dotted); }),
+        22);
 }
 
 TEST_F(Slice_, ZeroWidthRangesEndOnlyTheirTraces) {
