@@ -9,6 +9,7 @@
 
 #include "PlotTestSupport.h"
 #include "TestSupport.h"
+#include "engine/Data.h"
 #include "engine/GLOBALS.h"
 #include "engine/MContour.h"
 #include "platform/Error.h"
@@ -543,6 +544,42 @@ TEST_F(Slice_, ZeroWidthRangesEndOnlyTheirTraces) {
     EXPECT_TRUE(colours.count(Channels(TotalDownforce).Colour));
     EXPECT_TRUE(colours.count(Channels(Drag).Colour));
     EXPECT_FALSE(colours.count(Channels(PercentFront).Colour));
+}
+
+}  // namespace
+
+namespace {
+
+// ---- The example slice ----
+
+TEST(ExampleSlice, RunsAcrossBothExampleMaps) {
+    ResetGlobals();
+    RIDES::ResetSlice();
+    Settings.DefaultTriangulationFactor = 0.1f;
+    for (int c = 1; c <= NumChannels; ++c) {
+        Channels(c).Factor = 1;
+        Channels(c).Format = "0.000";
+        Channels(c).Resolution = 0.001f;
+    }
+    platform::RecordingUserInterface ui;
+    platform::ScopedUserInterface scoped(ui);
+    ASSERT_TRUE(RIDES::ReadRideHeightFile(std::string(EXAMPLES_DIR) + "/Lap.rht"));
+    EXPECT_TRUE(RIDES::SliceHasSpeed);
+    EXPECT_GE(RIDES::SliceCount, 20);
+    for (const char* map : {"Baseline.ctr", "HighRake.ctr"}) {
+        SCOPED_TRACE(map);
+        DataSet& dataSet = DataSets(1);
+        dataSet = DataSet{};
+        ASSERT_TRUE(Data::ReadDataSet(std::string(EXAMPLES_DIR) + "/" + map, dataSet));
+        Data::ProcessDataSet(true, dataSet);
+        RIDES::CalcSliceValues();
+        for (int p = 1; p <= RIDES::SliceCount; ++p) {
+            EXPECT_GT(RIDES::SliceData(TotalDownforce, p), 2) << "point " << p;  // inside the mesh
+            EXPECT_NEAR(RIDES::SliceData(PercentFront, p), 45, 10) << "point " << p;
+        }
+    }
+    EXPECT_TRUE(ui.messages.empty());
+    RIDES::ResetSlice();
 }
 
 }  // namespace
