@@ -6,7 +6,6 @@
 
 #include <QByteArray>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -42,50 +41,101 @@ inline std::string PdfStream(const std::string& object) {
     return data;
 }
 
+// The whitespace-separated tokens of a text, "[" and "]" tokens of their own.
+inline std::vector<std::string> PdfTokens(const std::string& text) {
+    std::vector<std::string> tokens;
+    std::string token;
+    const auto flush = [&] {
+        if (!token.empty()) {
+            tokens.push_back(token);
+            token.clear();
+        }
+    };
+    for (const char c : text) {
+        if (c == ' ' || c == '\n' || c == '\r' || c == '\t') {
+            flush();
+        } else if (c == '[' || c == ']') {
+            flush();
+            tokens.emplace_back(1, c);
+        } else {
+            token += c;
+        }
+    }
+    flush();
+    return tokens;
+}
+
+// "<0041>" as 0x41; -1 for anything else.
+inline int PdfHex(const std::string& token) {
+    if (token.size() != 6 || token.front() != '<' || token.back() != '>') {
+        return -1;
+    }
+    return std::stoi(token.substr(1, 4), nullptr, 16);
+}
+
+// The number after `key` in `text`, or -1.
+inline double PdfNumberAfter(const std::string& text, const std::string& key, size_t skip = 0) {
+    const size_t at = text.find(key);
+    if (at == std::string::npos) {
+        return -1;
+    }
+    const auto tokens = PdfTokens(text.substr(at + key.size(), 80));
+    return tokens.size() > skip ? std::stod(tokens[skip]) : -1;
+}
+
 inline PdfContents ReadPdf(const std::string& bytes) {
     std::map<int, std::string> objects;
-    const std::regex objectStart(R"((\d+) 0 obj)");
-    for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), objectStart);
-         it != std::sregex_iterator(); ++it) {
-        const size_t from = static_cast<size_t>(it->position(0));
-        const size_t to = bytes.find("endobj", from);
-        objects[std::stoi((*it)[1])] = bytes.substr(from, to - from);
-    }
-    PdfContents contents;
-    std::smatch match;
-    if (std::regex_search(bytes, match, std::regex(R"(/MediaBox \[0 0 ([\d.]+) ([\d.]+)\])"))) {
-        contents.width = std::stod(match[1]);
-        contents.height = std::stod(match[2]);
-    }
-    // Glyph maps of the fonts, by object number.
-    std::map<int, std::map<int, char>> glyphs;
-    for (const auto& [number, object] : objects) {
-        if (!std::regex_search(object, match, std::regex(R"(/ToUnicode (\d+) 0 R)"))) {
+    for (size_t at = bytes.find(" 0 obj"); at != std::string::npos; at = bytes.find(" 0 obj", at + 1)) {
+        size_t first = at;
+        while (first > 0 && bytes[first - 1] >= '0' && bytes[first - 1] <= '9') {
+            --first;
+        }
+        if (first == at) {
             continue;
         }
-        const std::string cmap = PdfStream(objects[std::stoi(match[1])]);
+        const size_t end = bytes.find("endobj", at);
+        objects[std::stoi(bytes.substr(first, at - first))] = bytes.substr(first, end - first);
+    }
+    PdfContents contents;
+    contents.width = PdfNumberAfter(bytes, "/MediaBox [0 0 ", 0);
+    contents.height = PdfNumberAfter(bytes, "/MediaBox [0 0 ", 1);
+    // Glyph maps of the fonts, by object number: "<first> <last> <code>" or "<first> <last> [<code> ...]".
+    std::map<int, std::map<int, char>> glyphs;
+    const auto character = [](int unicode) {
+        return unicode == 9 ? ' ' : static_cast<char>(unicode < 128 ? unicode : '?');
+    };
+    for (const auto& [number, object] : objects) {
+        const double cmapObject = PdfNumberAfter(object, "/ToUnicode ");
+        if (cmapObject < 0) {
+            continue;
+        }
+        const std::string cmap = PdfStream(objects[static_cast<int>(cmapObject)]);
+        const size_t begin = cmap.find("beginbfrange");
+        const size_t end = cmap.find("endbfrange");
+        if (begin == std::string::npos || end == std::string::npos) {
+            continue;
+        }
+        const auto tokens = PdfTokens(cmap.substr(begin + 12, end - begin - 12));
         auto& map = glyphs[number];
-        const std::regex range(R"(<([0-9A-F]{4})> <([0-9A-F]{4})> (\[[^\]]*\]|<[0-9A-F]{4}>))");
-        for (auto r = std::sregex_iterator(cmap.begin(), cmap.end(), range); r != std::sregex_iterator();
-             ++r) {
-            const int first = std::stoi((*r)[1], nullptr, 16);
-            const int last = std::stoi((*r)[2], nullptr, 16);
-            const std::string target = (*r)[3];
-            std::vector<int> codes;
-            const std::regex code(R"(<([0-9A-F]{4})>)");
-            for (auto c = std::sregex_iterator(target.begin(), target.end(), code);
-                 c != std::sregex_iterator(); ++c) {
-                codes.push_back(std::stoi((*c)[1], nullptr, 16));
-            }
-            for (int g = first; g <= last; ++g) {
-                const int unicode =
-                    target[0] == '[' ? codes.at(static_cast<size_t>(g - first)) : codes.at(0) + (g - first);
-                map[g] = unicode == 9 ? ' ' : static_cast<char>(unicode < 128 ? unicode : '?');
+        for (size_t t = 0; t + 2 < tokens.size();) {
+            const int first = PdfHex(tokens[t]);
+            const int last = PdfHex(tokens[t + 1]);
+            if (tokens[t + 2] == "[") {
+                size_t code = t + 3;
+                for (int g = first; g <= last && code < tokens.size(); ++g, ++code) {
+                    map[g] = character(PdfHex(tokens[code]));
+                }
+                t = code + 1;  // past "]"
+            } else {
+                const int base = PdfHex(tokens[t + 2]);
+                for (int g = first; g <= last; ++g) {
+                    map[g] = character(base + (g - first));
+                }
+                t += 3;
             }
         }
     }
     // The page contents: fonts chosen by Tf, glyphs shown by Tj.
-    const std::regex token(R"(/F(\d+) [\d.]+ Tf|<([0-9A-F]+)> Tj|\bET\b)");
     for (const auto& [number, object] : objects) {
         if (object.find("stream") == std::string::npos || object.find("/Length") == std::string::npos) {
             continue;
@@ -94,19 +144,19 @@ inline PdfContents ReadPdf(const std::string& bytes) {
         if (stream.find(" Tj") == std::string::npos) {
             continue;
         }
+        const auto tokens = PdfTokens(stream);
         int font = 0;
-        for (auto t = std::sregex_iterator(stream.begin(), stream.end(), token); t != std::sregex_iterator();
-             ++t) {
-            if ((*t)[1].matched) {
-                font = std::stoi((*t)[1]);
-            } else if ((*t)[2].matched) {
-                const std::string hex = (*t)[2];
+        for (size_t t = 0; t < tokens.size(); ++t) {
+            if (tokens[t] == "Tf" && t >= 2 && tokens[t - 2].rfind("/F", 0) == 0) {
+                font = std::stoi(tokens[t - 2].substr(2));
+            } else if (tokens[t] == "Tj" && t >= 1 && tokens[t - 1].front() == '<') {
+                const std::string hex = tokens[t - 1].substr(1, tokens[t - 1].size() - 2);
                 for (size_t at = 0; at + 4 <= hex.size(); at += 4) {
                     const int glyph = std::stoi(hex.substr(at, 4), nullptr, 16);
                     const auto found = glyphs[font].find(glyph);
                     contents.text += found == glyphs[font].end() ? '?' : found->second;
                 }
-            } else {
+            } else if (tokens[t] == "ET") {
                 contents.text += '\n';
             }
         }
