@@ -1,5 +1,5 @@
 // Writes the example datasets of this folder: two aero maps as ".ctr" files, written by the program's own
-// writer, and a small map in the old ".dat" layout.
+// writer, a small map in the old ".dat" layout and a ride-height slice across the maps (".rht").
 //
 //   make_examples <folder>
 //
@@ -164,6 +164,34 @@ std::string OldDatFile() {
     return text;
 }
 
+// A ride-height slice of one straight, as a car logs it: speed (m/s), FRH and RRH (mm), one point a line.
+// The car pulls out of a corner at 25 m/s, runs up to 78 m/s and brakes for the next corner; the ride
+// heights come down with the aerodynamic load, the rear more than the front, and the front dives under
+// braking. Every point lies inside both example maps.
+std::string LapSlice() {
+    using platform::NumberText;
+    std::string text = "Rideheight 1.1\r\nSpeed (m/s), FRH (mm), RRH (mm)\r\n";
+    std::string rows;
+    int count = 0;
+    const auto add = [&](double speed, double frh, double rrh) {
+        rows += NumberText(Round(speed, 0.1)) + "," + NumberText(Round(frh, 0.1)) + "," +
+                NumberText(Round(rrh, 0.1)) + "\r\n";
+        ++count;
+    };
+    const double load = 1.0 / (78.0 * 78.0);
+    for (int i = 0; i <= 30; ++i) {  // acceleration
+        const double speed = 25.0 + 53.0 * (1.0 - std::pow(1.0 - i / 30.0, 1.6));
+        const double q = speed * speed * load;
+        add(speed, 44.0 - 22.0 * q, 112.0 - 62.0 * q);
+    }
+    for (int i = 1; i <= 10; ++i) {  // braking: the front dives
+        const double speed = 78.0 - 5.0 * i;
+        const double q = speed * speed * load;
+        add(speed, 44.0 - 22.0 * q - 3.0, 112.0 - 62.0 * q + 6.0);
+    }
+    return text + std::to_string(count) + "\r\n" + rows;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -178,6 +206,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::ofstream(folder + "OldRig.dat", std::ios::binary) << OldDatFile();
+        std::ofstream(folder + "Lap.rht", std::ios::binary) << LapSlice();
     } catch (const std::exception& error) {
         std::cerr << error.what() << '\n';
         return 1;

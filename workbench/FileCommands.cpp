@@ -12,8 +12,10 @@
 #include "workbench/CMRUFileList.h"
 #include "workbench/MLibGUI.h"
 #include "workbench/MMain.h"
+#include "workbench/ModalDialog.h"
 #include "workbench/frmContour.h"
 #include "workbench/frmEditData.h"
+#include "workbench/frmPrint.h"
 
 namespace {
 
@@ -248,8 +250,11 @@ void frmContour::mnuFPrint_Click() {
         if (picPlot()->isHidden()) {
             platform::MsgBox("Display a single plot to print.", platform::MessageButtons::Ok,
                              platform::MessageIcon::Information);
+            return;
         }
-        // The print dialog comes with its own form.
+        frmPrint dialog(this);
+        dialog.Form_Load();
+        ShowModal(dialog);
     } catch (const std::exception& error) {
         Exclamation("There was an error while printing\r\n\r\nError was :" + Description(error));
     }

@@ -21,6 +21,7 @@
 #include "platform/qt/QtUserInterface.h"
 #include "workbench/CMRUFileList.h"
 #include "workbench/ModalDialog.h"
+#include "workbench/RIDES.h"
 #include "workbench/RecentFilesActions.h"
 #include "workbench/frmAbout.h"
 #include "workbench/frmEditData.h"
@@ -111,6 +112,8 @@ frmContour::frmContour(QWidget* parent)
         OUTPUT::UpdatePlot(static_cast<int16_t>(plotType), printing);
     };
     createDifference_ = Data::CreateDifferenceDataSet;
+    // The slice path over the contour plots and the slice plot (plot type 10).
+    RIDES::InstallSliceLayers();
 
     BuildMenus();
     BuildStatusBar();
@@ -242,7 +245,7 @@ void frmContour::BuildMenus() {
     command(AddItem(tools, "&Contour Values...", "mnuTContours"), [this] { mnuTContours_Click(); });
     command(AddItem(tools, "Extend &Dataset...", "mnuExtendMap"), [this] { mnuExtendMap_Click(); });
     AddSeparator(tools, "mnuVSep0");
-    command(AddItem(tools, "&Import Slice...", "mnuImport"), nothingYet);
+    command(AddItem(tools, "&Import Slice...", "mnuImport"), [this] { mnuImport_Click(); });
     AddSeparator(tools, "mnuTSep");
     command(AddItem(tools, "&Options...", "mnuTOptions"), [this] { mnuTOptions_Click(); });
     command(AddItem(tools, "&Test", "mnuTest"), nothingYet);
@@ -390,6 +393,28 @@ void frmContour::mnuVData_Click() {
 
 void frmContour::mnuTContours_Click() {
     ShowContourValuesDialog(this);
+}
+
+void frmContour::mnuImport_Click() {
+    try {
+        std::string path;
+        std::string title;
+        std::string extension;
+        int32_t filterIndex = 0;
+        if (ShowFileDialog(FileDialogOpen, "Ride Height files (*.rht)|*.rht", Settings.Paths.DataPath, path,
+                           title, extension, false, filterIndex) &&
+            RIDES::ReadRideHeightFile(path)) {
+            Settings.Paths.SliceFile = path;
+            Settings.PlotSettings.Slice = true;
+            updatePlot_(0, false);
+        }
+        ResetMenus();
+    } catch (const std::exception& error) {
+        const auto* raised = dynamic_cast<const platform::Error*>(&error);
+        platform::MsgBox("An error occurred in mnuImport_click while reading file.\r\n\r\nError was : " +
+                             (raised != nullptr ? raised->description : std::string(error.what())),
+                         platform::MessageButtons::Ok, platform::MessageIcon::Exclamation);
+    }
 }
 
 void frmContour::mnuHelpShow_Click() {

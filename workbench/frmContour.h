@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAction>
+#include <QDialog>
 #include <QImage>
 #include <QLabel>
 #include <QMainWindow>
@@ -70,6 +71,9 @@ class frmContour : public QMainWindow, public MainWindowLink, public OUTPUT::Plo
     // Tools > Edit Dataset: the dataset editor on the current slot. Tools > Contour Values: its dialog.
     void mnuVData_Click();
     void mnuTContours_Click();
+    // Tools > Import Slice: a ".rht" file read as the slice; on success the path layer is switched on and the
+    // plot redrawn. The menus are reset after the command (this enables "&Slice Plot").
+    void mnuImport_Click();
     // Help > Help Topics and F1: the help file beside the program, with the desktop's opener, when it exists.
     void mnuHelpShow_Click();
     // Tools > Extend Dataset: the question about the current slot's unsaved changes, then the extend dialog.

@@ -12,6 +12,11 @@
 // --extend MAXFRH MAXRRH STEP [--ext OUT.ext]
 //                 extends the dataset to the grid as the extend dialog does with these three texts (mm),
 //                 dumps the extended dataset and, with --ext, writes the ".ext" export to OUT.ext
+// --slice FILE.rht
+//                 reads the ride-height slice, calculates its values over the dataset and prints only
+//                 {"Read": ..., "SliceCount": ..., "SliceHasSpeed": ..., "SliceData": rows 0 to 10 over
+//                 points 0 to SliceCount, "Ranges": {"minPercent", "maxPercent", "maxForce", "maxAxis"} or
+//                 null}
 //
 // Numbers are printed as the program holds them, in the shortest form that reads back to the same binary
 // value (32-bit floats as 32-bit, 64-bit as 64-bit). Tables are printed from element 0.
@@ -34,6 +39,7 @@
 #include "platform/NumberText.h"
 #include "platform/PathParsing.h"
 #include "workbench/OUTPUT.h"
+#include "workbench/RIDES.h"
 
 namespace {
 
@@ -226,8 +232,9 @@ void ProgramDefaults() {
 }
 
 int Usage() {
-    std::cerr << "usage: dataset_dump [--factor F] [--auto] [--value FRH RRH CHANNEL | --diff OTHER_FILE |\n"
-                 "                     --extend MAXFRH MAXRRH STEP [--ext OUT.ext]] FILE\n";
+    std::cerr
+        << "usage: dataset_dump [--factor F] [--auto] [--value FRH RRH CHANNEL | --diff OTHER_FILE |\n"
+           "                     --extend MAXFRH MAXRRH STEP [--ext OUT.ext] | --slice FILE.rht] FILE\n";
     return 2;
 }
 
@@ -278,6 +285,7 @@ int main(int argc, char** argv) {
     bool extend = false;
     RecordingMainWindow extendDialog;  // the three boxes, as typed
     std::string exportPath;
+    std::string slicePath;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--auto") {
@@ -311,6 +319,8 @@ int main(int argc, char** argv) {
             i += 3;
         } else if (argument == "--ext" && i + 1 < argc && exportPath.empty()) {
             exportPath = argv[++i];
+        } else if (argument == "--slice" && i + 1 < argc && slicePath.empty()) {
+            slicePath = argv[++i];
         } else if (argument == "--diff" && i + 1 < argc && otherPath.empty()) {
             otherPath = argv[++i];
         } else if (!argument.empty() && argument[0] != '-' && path.empty()) {
@@ -321,6 +331,9 @@ int main(int argc, char** argv) {
     }
     if (path.empty() || (askValue && !otherPath.empty()) || (extend && (askValue || !otherPath.empty())) ||
         (!exportPath.empty() && !extend)) {
+        return Usage();
+    }
+    if (!slicePath.empty() && (askValue || extend || !otherPath.empty())) {
         return Usage();
     }
 
@@ -335,6 +348,26 @@ int main(int argc, char** argv) {
             const bool found = MContour::GetValueAtPoint(dataSet, frh, rrh, channel, value);
             std::cout << "{\"Found\": " << Json(found) << ", \"Value\": " << (found ? Json(value) : "null")
                       << "}\n";
+            return 0;
+        }
+        if (!slicePath.empty()) {
+            // The slice as the Import Slice command reads it and the slice plot calculates it.
+            const bool read = RIDES::ReadRideHeightFile(slicePath);
+            RIDES::CalcSliceValues();
+            float minPercent = 0, maxPercent = 0, maxForce = 0, maxAxis = 0;
+            const bool ranges = RIDES::GetSlicePlotRanges(minPercent, maxPercent, maxForce, maxAxis);
+            std::cout << "{\"Read\": " << Json(read) << ", \"SliceCount\": " << Json(RIDES::SliceCount)
+                      << ", \"SliceHasSpeed\": " << Json(RIDES::SliceHasSpeed)
+                      << ",\n\"SliceData\": " << Rows(RIDES::SliceData, [](float v) { return Json(v); })
+                      << ",\n\"Ranges\": ";
+            if (ranges) {
+                std::cout << "{\"minPercent\": " << Json(minPercent)
+                          << ", \"maxPercent\": " << Json(maxPercent) << ", \"maxForce\": " << Json(maxForce)
+                          << ", \"maxAxis\": " << Json(maxAxis) << "}";
+            } else {
+                std::cout << "null";
+            }
+            std::cout << "}\n";
             return 0;
         }
         if (extend) {

@@ -1,7 +1,9 @@
 // Draws one plot of a dataset in the main window, off screen, and saves the plot picture as a PNG: the
 // README's pictures are made with it.
 //
-//   plot_grab DATASET PLOT_TYPE OUT.png [WIDTH HEIGHT]
+//   plot_grab [--slice FILE.rht] DATASET PLOT_TYPE OUT.png [WIDTH HEIGHT]
+//
+// --slice imports the ride-height slice through the Import Slice command before the plot is drawn.
 //
 // It starts with the program's default settings (a temporary settings folder), whatever the user's are.
 
@@ -14,12 +16,20 @@
 #include <string>
 
 #include "engine/GLOBALS.h"
+#include "engine/MLibFile.h"
 #include "engine/MainWindowLink.h"
 #include "workbench/frmContour.h"
 
 int main(int argc, char** argv) {
+    std::string slicePath;
+    if (argc > 2 && std::string(argv[1]) == "--slice") {
+        slicePath = argv[2];
+        argv[2] = argv[0];
+        argv += 2;
+        argc -= 2;
+    }
     if (argc != 4 && argc != 6) {
-        std::cerr << "usage: plot_grab DATASET PLOT_TYPE OUT.png [WIDTH HEIGHT]\n";
+        std::cerr << "usage: plot_grab [--slice FILE.rht] DATASET PLOT_TYPE OUT.png [WIDTH HEIGHT]\n";
         return 2;
     }
     std::string settingsFolder = (std::filesystem::temp_directory_path() / "plot-grab-XXXXXX").string();
@@ -43,6 +53,13 @@ int main(int argc, char** argv) {
         window.show();
         QApplication::processEvents();
         window.FileOpen(argv[1]);
+        if (!slicePath.empty()) {
+            ScriptedFileDialog chooser;
+            chooser.answers.push_back({false, slicePath, 1});
+            SetFileDialog(&chooser);
+            window.mnuImport_Click();
+            SetFileDialog(&window.cdgCommonDialog());
+        }
         Settings.PlotSettings.CurrentPlotType = std::stoi(argv[2]);
         window.ApplyCurrentPlotType();
         QApplication::processEvents();
