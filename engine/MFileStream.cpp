@@ -92,11 +92,25 @@ size_t CountCells(std::string_view row) {
     return cells;
 }
 
+// A value's line that starts with "[" would end the value on reading and could pose as a later field: such a
+// line is written with one blank in front of it.
+std::string FieldSafeText(const std::string& text) {
+    std::string safe;
+    safe.reserve(text.size());
+    for (size_t at = 0; at < text.size(); ++at) {
+        if (at > 0 && text[at] == '[' && IsLineBreak(text[at - 1])) {
+            safe += ' ';
+        }
+        safe += text[at];
+    }
+    return safe;
+}
+
 }  // namespace
 
 bool AddField(std::string& stream, const std::string& name, const platform::Variant& value) {
     try {
-        stream += "[" + name + "]" + Tab + value.ToText() + LineBreak;
+        stream += "[" + name + "]" + Tab + FieldSafeText(value.ToText()) + LineBreak;
         return true;
     } catch (const std::exception&) {
         ShowFailure("An error occurred while adding field: " + name + " to the filestream");

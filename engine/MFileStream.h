@@ -12,6 +12,8 @@
 
 namespace MFileStream {
 
+// A line of the value that starts with "[" is written with one blank in front, so that it cannot end the
+// value or pose as a field when the stream is read.
 bool AddField(std::string& stream, const std::string& name, const platform::Variant& value);
 // Last row and last cell 0 mean the table's upper bounds; row 0 and cell 0 are always written.
 bool AddTable(std::string& stream, const std::string& name, const platform::Table2<platform::Variant>& table,
@@ -24,7 +26,8 @@ bool FindField(const std::string& stream, const std::string& name, int32_t& star
 bool FindFieldOld(const std::string& stream, const std::string& name, int32_t& start, int32_t& end);
 bool GetField(const std::string& stream, const std::string& name, std::string& value,
               const platform::Variant& defaultValue);
-std::string GetField2(const std::string& stream, const std::string& name, const platform::Variant& defaultValue);
+std::string GetField2(const std::string& stream, const std::string& name,
+                      const platform::Variant& defaultValue);
 // Receives a table of 64-bit floats (rows 0.., cells 0..); elements of short rows stay empty.
 bool GetTable(const std::string& stream, const std::string& name, platform::Table2<platform::Variant>& table);
 bool FileExists(const std::string& filePath);

@@ -323,3 +323,29 @@ TEST_F(DataFilesTest, ReadDataSetTakesLargeTablesAndRowsOfAnyLength) {
 }
 
 }  // namespace
+
+TEST_F(DataFilesTest, ADescriptionLineThatStartsWithABracketCannotPoseAsAField) {
+    DataSet written = FilledSlot();
+    written.Source.NumPoints = 3;
+    written.Source.RawData.ReDim(0, LastValueRow, 0, 3);
+    for (int row = 0; row <= LastValueRow; ++row) {
+        for (int point = 0; point <= 3; ++point) {
+            written.Source.RawData(row, point) = Variant(row * 10.0 + point);
+        }
+    }
+    // A whole field's worth of lines in the description: on reading, they would end the description and
+    // the first "[RawData]" would be taken for the table.
+    written.Source.Description = "Run 5\r\n[RawData]\r\n\r\n1\t2\r\n[FWdcx]\t9\n[x]\r[y]";
+    ASSERT_TRUE(Data::WriteDataSet(PathOf("bracket.ctr"), written));
+    EXPECT_NE(
+        ReadBytes(folder / "bracket.ctr").find("Run 5\r\n [RawData]\r\n\r\n1\t2\r\n [FWdcx]\t9\n [x]\r [y]"),
+        std::string::npos);
+
+    DataSet read;
+    ASSERT_TRUE(Data::ReadDataSet(PathOf("bracket.ctr"), read));
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(read.Source.Description, "Run 5\r\n [RawData]\r\n\r\n1\t2\r\n [FWdcx]\t9\n [x]\r [y]");
+    EXPECT_EQ(read.Source.NumPoints, 3);
+    EXPECT_TRUE(read.Source.RawData == written.Source.RawData);
+    EXPECT_EQ(read.Source.FWdcx, written.Source.FWdcx);
+}
