@@ -100,8 +100,10 @@ bool WriteDataSet(const std::string& filePath, const DataSet& dataSet) {
 bool ReadDataSet(const std::string& filePath, DataSet& dataSet) {
     try {
         std::string stream;
-        // A missing file leaves the stream empty; the version check then refuses it.
-        MFileStream::ReadFile(filePath, stream);
+        // A file that could not be read has shown why; there is nothing further to check.
+        if (!MFileStream::ReadFile(filePath, stream)) {
+            return false;
+        }
         const std::string version = MFileStream::GetField2(stream, "FileVersion", Variant(""));
         if (!MFileStream::IsCorrectVersion(version, DataSetFileVersion, false, "")) {
             return false;

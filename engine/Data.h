@@ -22,7 +22,8 @@ std::string DataSetFilePath(const std::string& filePath);
 // Failures other than the stream's own pass on as platform::Error with source "Data.WriteDataSet".
 bool WriteDataSet(const std::string& filePath, const DataSet& dataSet);
 
-// Read a ".ctr" or ".dat" file into the slot. False when the version was refused (its message shown).
+// Read a ".ctr" or ".dat" file into the slot. False when the version was refused, or a ".ctr" file could
+// not be read at all (the message shown either way).
 // Any other failure passes on as platform::Error with source "Data.ReadDataSet" / "Data.ReadDataSetDAT".
 // Whatever the outcome but success, the slot is left exactly as it was.
 bool ReadDataSet(const std::string& filePath, DataSet& dataSet);

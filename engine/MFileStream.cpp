@@ -7,6 +7,7 @@
 #include <limits>
 #include <new>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "platform/Error.h"
@@ -104,6 +105,25 @@ std::string FieldSafeText(const std::string& text) {
         safe += text[at];
     }
     return safe;
+}
+
+constexpr int PermissionDenied = 70;
+
+// Why a path that FileExists refuses cannot be read: it names a folder, something other than a file (a
+// device or a pipe, which is never opened), or nothing.
+[[noreturn]] void RaiseNotReadable(const std::string& filePath) {
+    std::error_code failed;
+    const std::filesystem::file_status status = std::filesystem::status(filePath, failed);
+    if (std::filesystem::is_directory(status)) {
+        throw platform::Error(platform::ErrorNumber::PathFileAccessError, "", "Is a folder");
+    }
+    if (std::filesystem::exists(status)) {
+        platform::Raise(platform::ErrorNumber::PathFileAccessError);
+    }
+    if (failed == std::errc::permission_denied) {
+        platform::Raise(PermissionDenied);
+    }
+    platform::Raise(platform::ErrorNumber::FileNotFound);
 }
 
 }  // namespace
@@ -204,13 +224,14 @@ bool WriteFile(const std::string& filePath, const std::string& stream, bool appe
 
 bool ReadFile(const std::string& filePath, std::string& stream) {
     stream.clear();
-    if (!FileExists(filePath)) {
-        return false;
-    }
     try {
+        if (!FileExists(filePath)) {
+            RaiseNotReadable(filePath);
+        }
         std::FILE* file = std::fopen(filePath.c_str(), "rb");
         if (file == nullptr) {
-            platform::Raise(platform::ErrorNumber::PathFileAccessError);
+            platform::Raise(errno == EACCES || errno == EPERM ? PermissionDenied
+                                                              : platform::ErrorNumber::PathFileAccessError);
         }
         std::string contents;
         char buffer[65536];
@@ -234,9 +255,10 @@ bool ReadFile(const std::string& filePath, std::string& stream) {
         }
         stream = std::move(contents);
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         stream.clear();
-        ShowFailure("An error occurred while reading file: " + filePath);
+        ShowFailure("An error occurred while reading file: " + filePath + LineBreak + "Error was " +
+                    Description(error));
         return false;
     }
 }

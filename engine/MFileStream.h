@@ -20,6 +20,8 @@ bool AddTable(std::string& stream, const std::string& name, const platform::Tabl
               int32_t lastRow = 0, int32_t lastCell = 0);
 // The stream and one CR LF after it; a new file replaces the old one only once it is whole.
 bool WriteFile(const std::string& filePath, const std::string& stream, bool append);
+// A file that cannot be read (missing, a folder, not a file, not permitted, empty) shows the message with the
+// reason after "Error was ", and gives false and an empty stream.
 bool ReadFile(const std::string& filePath, std::string& stream);
 // Positions are 1-based and bound the value (its separating TAB included); both 0 when not found.
 bool FindField(const std::string& stream, const std::string& name, int32_t& start, int32_t& end);

@@ -241,8 +241,15 @@ TEST_F(DataFilesTest, ReadDataSetKeepsTheSlotWhenItRefusesOrFails) {
          {"Wrong file version\r\nFile version required = CONTOUR DATASET 1.0 \r\n"
           "File version available = CONTOUR DATASET 2.0"},
          0},
-        {"missing file", std::nullopt, {NoVersionMessage}, 0},
-        {"empty file", "", {"An error occurred while reading file: " + path, NoVersionMessage}, 0},
+        // A file that cannot be read says why, and nothing further is checked.
+        {"missing file",
+         std::nullopt,
+         {"An error occurred while reading file: " + path + "\r\nError was File not found"},
+         0},
+        {"empty file",
+         "",
+         {"An error occurred while reading file: " + path + "\r\nError was Input past end of file"},
+         0},
         {"garbage bytes",
          std::string("\x7f"
                      "ELF\0\0~\xff",

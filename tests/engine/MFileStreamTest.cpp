@@ -1,6 +1,8 @@
 #include "engine/MFileStream.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -180,16 +182,39 @@ TEST_F(MFileStreamTest, FilesAreWrittenWholeAndReadBackByteForByte) {
     }
     EXPECT_TRUE(ui.messages.empty());
 
-    // A missing file is quietly false; an empty one shows the message.
-    stream = "old";
-    EXPECT_FALSE(MFileStream::ReadFile((folder / "missing.ctr").string(), stream));
-    EXPECT_EQ(stream, "");
-    EXPECT_TRUE(ui.messages.empty());
+    // A file that cannot be read says why.
     WriteBytes(path, "");
-    EXPECT_FALSE(MFileStream::ReadFile(path, stream));
-    EXPECT_EQ(stream, "");
-    EXPECT_EQ(Texts(ui), std::vector<std::string>{"An error occurred while reading file: " + path});
-    EXPECT_EQ(ui.messages[0].icon, MessageIcon::Exclamation);
+    const std::string missing = (folder / "missing.ctr").string();
+    const std::string pipe = (folder / "pipe.ctr").string();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    struct Unreadable {
+        std::string path;
+        std::string reason;
+    };
+    std::vector<Unreadable> unreadable = {{path, "Input past end of file"},
+                                          {missing, "File not found"},
+                                          {folder.string(), "Is a folder"},
+                                          {folder.string() + "/", "Is a folder"},
+                                          {pipe, "Path/File access error"}};
+    if (geteuid() != 0) {
+        // Permissions do not hold for the superuser.
+        const std::string locked = (folder / "locked.ctr").string();
+        WriteBytes(locked, "[A]\tx");
+        std::filesystem::permissions(locked, std::filesystem::perms::none);
+        unreadable.push_back({locked, "Permission denied"});
+    }
+    for (const Unreadable& file : unreadable) {
+        ui.messages.clear();
+        stream = "old";
+        EXPECT_FALSE(MFileStream::ReadFile(file.path, stream)) << file.path;
+        EXPECT_EQ(stream, "") << file.path;
+        EXPECT_EQ(Texts(ui), std::vector<std::string>{"An error occurred while reading file: " + file.path +
+                                                      "\r\nError was " + file.reason});
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].icon, MessageIcon::Exclamation);
+    }
+    std::filesystem::remove(pipe);
+    std::filesystem::remove(folder / "locked.ctr");
 
     // A write that cannot finish leaves what was there and no temporary file.
     ui.messages.clear();
