@@ -736,6 +736,12 @@ bool CreateDifferenceDataSet(const DataSet& minuend, const DataSet& subtrahend, 
         source.DispConversion = 1;
         source.ForceConversion = 1;
         ProcessDataSet(false, difference);
+        // A dataset file is read back "from total and % front": the raw table carries them too, so that a
+        // saved difference reads back to the same channels.
+        for (int32_t point = 1; point <= k; ++point) {
+            raw(TotalDownforce, point) = difference.Values(TotalDownforce, point);
+            raw(PercentFront, point) = difference.Values(PercentFront, point);
+        }
         for (int32_t c = 1; c <= NumChannels; ++c) {
             MContour::SetAutoContourValues(difference, c);
         }
