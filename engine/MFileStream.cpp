@@ -1,6 +1,7 @@
 #include "engine/MFileStream.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -8,7 +9,6 @@
 #include <new>
 #include <string_view>
 #include <system_error>
-#include <vector>
 
 #include "platform/Error.h"
 #include "platform/NumberText.h"
@@ -28,8 +28,9 @@ bool IsLineBreak(char c) {
 
 // A table's text is allowed to hold short rows, but the elements allocated for it must stay in proportion
 // to the text: a few TABs in row 0 and many empty lines would otherwise ask for more memory than exists.
-constexpr size_t TableElementsAlwaysAllowed = size_t{1} << 20;
-constexpr size_t TableElementsPerCharacter = 16;
+// A cell takes at least one character, so a table holds at most one element per character of its text;
+// small tables are always allowed.
+constexpr size_t TableElementsAlwaysAllowed = 4096;
 
 std::string Description(const std::exception& error) {
     if (const auto* raised = dynamic_cast<const platform::Error*>(&error)) {
@@ -61,22 +62,17 @@ size_t FindFieldHeader(const std::string& stream, const std::string& header) {
     return found;
 }
 
-// The lines of a text that ends with a line break (CR LF, LF or CR), without their breaks.
-std::vector<std::string_view> Lines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    size_t begin = 0;
-    while (begin < text.size()) {
-        size_t end = begin;
-        while (end < text.size() && !IsLineBreak(text[end])) {
-            ++end;
-        }
-        lines.push_back(text.substr(begin, end - begin));
-        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') {
-            ++end;
-        }
-        begin = end + 1;
+// The end of the line that starts at `begin`: the position of its line break, or the end of the text.
+size_t LineEnd(std::string_view text, size_t begin) {
+    while (begin < text.size() && !IsLineBreak(text[begin])) {
+        ++begin;
     }
-    return lines;
+    return begin;
+}
+
+// The start of the line after the line break at `end` (CR LF, LF or CR).
+size_t NextLine(std::string_view text, size_t end) {
+    return end + (text.substr(end, 2) == LineBreak ? 2 : 1);
 }
 
 // The stream and the CR LF that ends every file.
@@ -233,7 +229,14 @@ bool ReadFile(const std::string& filePath, std::string& stream) {
             platform::Raise(errno == EACCES || errno == EPERM ? PermissionDenied
                                                               : platform::ErrorNumber::PathFileAccessError);
         }
+        // Read in place into room for the whole file, rather than grown chunk by chunk to twice its size.
         std::string contents;
+        std::error_code unknownSize;
+        const uintmax_t size = std::filesystem::file_size(filePath, unknownSize);
+        if (!unknownSize && size < contents.max_size()) {
+            contents.resize(static_cast<size_t>(size));
+            contents.resize(std::fread(contents.data(), 1, contents.size(), file));
+        }
         char buffer[65536];
         size_t got = 0;
         while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
@@ -366,34 +369,53 @@ std::string GetField2(const std::string& stream, const std::string& name,
 bool GetTable(const std::string& stream, const std::string& name,
               platform::Table2<platform::Variant>& table) {
     try {
-        std::string value;
-        if (!GetField(stream, name, value, platform::Variant(""))) {
+        // The value is read where it stands in the stream, as GetField would give it: without its TABs at
+        // either end. A table's text can be most of a file, so it is not copied.
+        int32_t start = 0;
+        int32_t end = 0;
+        if (!FindField(stream, name, start, end)) {
             return false;
         }
-        value += LineBreak;
-        std::string_view rowsText(value);
-        // The rows lie between the value's leading line break and the final one.
+        std::string_view value;
+        if (end >= start) {
+            value = std::string_view(stream).substr(static_cast<size_t>(start - 1),
+                                                    static_cast<size_t>(end - start + 1));
+        }
+        while (!value.empty() && value.front() == Tab) {
+            value.remove_prefix(1);
+        }
+        while (!value.empty() && value.back() == Tab) {
+            value.remove_suffix(1);
+        }
+        if (value.empty()) {
+            // An empty value: one element, empty.
+            table.ReDim(0, 0, 0, 0);
+            return true;
+        }
+        // The rows lie between the value's leading line break and a final CR LF after the value: every line
+        // break of the rest ends a row, and one more row runs to the end.
+        std::string_view rowsText = value;
         if (rowsText.starts_with(LineBreak)) {
             rowsText.remove_prefix(2);
         } else if (IsLineBreak(rowsText.front())) {
             rowsText.remove_prefix(1);
         }
-        const std::vector<std::string_view> rows = Lines(rowsText);
-        if (rows.empty()) {
-            // An empty value: one element, empty.
-            table.ReDim(0, 0, 0, 0);
-            return true;
+        size_t rows = 1;
+        for (size_t at = LineEnd(rowsText, 0); at < rowsText.size();
+             at = LineEnd(rowsText, NextLine(rowsText, at))) {
+            ++rows;
         }
-        const size_t cells = CountCells(rows.front());
+        const size_t cells = CountCells(rowsText.substr(0, LineEnd(rowsText, 0)));
         const size_t limit = static_cast<size_t>(std::numeric_limits<int32_t>::max());
-        if (rows.size() > limit || cells > limit ||
-            (rows.size() * cells > TableElementsAlwaysAllowed &&
-             rows.size() * cells / TableElementsPerCharacter > value.size())) {
+        if (rows > limit || cells > limit ||
+            (rows * cells > TableElementsAlwaysAllowed && rows * cells > value.size())) {
             platform::Raise(7);
         }
-        table.ReDim(0, static_cast<int>(rows.size()) - 1, 0, static_cast<int>(cells) - 1);
-        for (size_t row = 0; row < rows.size(); ++row) {
-            std::string_view rest = rows[row];
+        table.ReDim(0, static_cast<int>(rows) - 1, 0, static_cast<int>(cells) - 1);
+        size_t begin = 0;
+        for (size_t row = 0; row < rows; ++row) {
+            const size_t lineEnd = LineEnd(rowsText, begin);
+            std::string_view rest = rowsText.substr(begin, lineEnd - begin);
             for (size_t cell = 0;; ++cell) {
                 const size_t tab = rest.find(Tab);
                 // A row with more cells than row 0 raises 9 here; the rows before it stay filled.
@@ -403,6 +425,9 @@ bool GetTable(const std::string& stream, const std::string& name,
                     break;
                 }
                 rest.remove_prefix(tab + 1);
+            }
+            if (lineEnd < rowsText.size()) {
+                begin = NextLine(rowsText, lineEnd);
             }
         }
         return true;

@@ -9,6 +9,7 @@
 #include "engine/Data.h"
 #include "engine/GLOBALS.h"
 #include "platform/Error.h"
+#include "platform/LargeBlocks.h"
 #include "platform/UserInterface.h"
 
 namespace {
@@ -355,4 +356,39 @@ TEST_F(DataFilesTest, ADescriptionLineThatStartsWithABracketCannotPoseAsAField) 
     EXPECT_EQ(read.Source.NumPoints, 3);
     EXPECT_TRUE(read.Source.RawData == written.Source.RawData);
     EXPECT_EQ(read.Source.FWdcx, written.Source.FWdcx);
+}
+
+TEST_F(DataFilesTest, AFileThatWouldNeedMoreMemoryThanTheMachineGivesIsRefusedBeforeReading) {
+    struct CeilingLifted {
+        ~CeilingLifted() { platform::SetMemoryCeiling(0); }
+    } lifted;
+    const std::string ctr = PathOf("small.ctr");
+    WriteBytes(ctr, "[FileVersion]\tCONTOUR DATASET 1.0\r\n[RawData]\t" + RawRows(3, "\r\n") + "\r\n");
+    const std::string dat = std::string(EXAMPLES_DIR) + "/OldRig.dat";
+    struct Case {
+        std::string path;
+        bool dat;
+        const char* source;
+    };
+    for (const Case& c : {Case{ctr, false, "Data.ReadDataSet"}, Case{dat, true, "Data.ReadDataSetDAT"}}) {
+        SCOPED_TRACE(c.path);
+        const size_t bytes = std::filesystem::file_size(c.path);
+        // Reading takes at most 20 bytes a byte of the file: its text, the description, the raw table.
+        platform::SetMemoryCeiling(20 * bytes - 1);
+        DataSet slot = FilledSlot();
+        try {
+            c.dat ? Data::ReadDataSetDAT(c.path, slot) : Data::ReadDataSet(c.path, slot);
+            ADD_FAILURE() << "no error";
+        } catch (const platform::Error& error) {
+            EXPECT_EQ(error.number, 7);
+            EXPECT_EQ(error.description, "Out of memory");
+            EXPECT_EQ(error.source, c.source);
+        }
+        ExpectSameSlot(slot, FilledSlot());
+        EXPECT_TRUE(ui.messages.empty());
+
+        platform::SetMemoryCeiling(20 * bytes);
+        EXPECT_TRUE(c.dat ? Data::ReadDataSetDAT(c.path, slot) : Data::ReadDataSet(c.path, slot));
+        EXPECT_GT(slot.Source.NumPoints, 2);
+    }
 }
