@@ -91,11 +91,17 @@ size_t CountCells(std::string_view row) {
 
 // A value's line that starts with "[" would end the value on reading and could pose as a later field: such a
 // line is written with one blank in front of it.
-std::string FieldSafeText(const std::string& text) {
-    std::string safe;
-    safe.reserve(text.size());
-    for (size_t at = 0; at < text.size(); ++at) {
-        if (at > 0 && text[at] == '[' && IsLineBreak(text[at - 1])) {
+std::string FieldSafeText(std::string text) {
+    size_t bracket = text.find('[', 1);
+    while (bracket != std::string::npos && !IsLineBreak(text[bracket - 1])) {
+        bracket = text.find('[', bracket + 1);
+    }
+    if (bracket == std::string::npos) {
+        return text;
+    }
+    std::string safe(text, 0, bracket);
+    for (size_t at = bracket; at < text.size(); ++at) {
+        if (text[at] == '[' && IsLineBreak(text[at - 1])) {
             safe += ' ';
         }
         safe += text[at];
@@ -122,16 +128,34 @@ constexpr int PermissionDenied = 70;
     platform::Raise(platform::ErrorNumber::FileNotFound);
 }
 
-}  // namespace
-
-bool AddField(std::string& stream, const std::string& name, const platform::Variant& value) {
+// AddField of a value's text, appended in place: a table's text can be most of a file.
+bool AddFieldText(std::string& stream, const std::string& name, const std::string& text) {
     try {
-        stream += "[" + name + "]" + Tab + FieldSafeText(value.ToText()) + LineBreak;
+        stream.reserve(stream.size() + name.size() + text.size() + 5);
+        stream += '[';
+        stream += name;
+        stream += ']';
+        stream += Tab;
+        stream += text;
+        stream += LineBreak;
         return true;
     } catch (const std::exception&) {
         ShowFailure("An error occurred while adding field: " + name + " to the filestream");
         return false;
     }
+}
+
+}  // namespace
+
+bool AddField(std::string& stream, const std::string& name, const platform::Variant& value) {
+    std::string text;
+    try {
+        text = FieldSafeText(value.ToText());
+    } catch (const std::exception&) {
+        ShowFailure("An error occurred while adding field: " + name + " to the filestream");
+        return false;
+    }
+    return AddFieldText(stream, name, text);
 }
 
 bool AddTable(std::string& stream, const std::string& name, const platform::Table2<platform::Variant>& table,
@@ -156,7 +180,8 @@ bool AddTable(std::string& stream, const std::string& name, const platform::Tabl
                 value += LineBreak;
             }
         }
-        return AddField(stream, name, platform::Variant(std::move(value)));
+        // Number texts only: no line of it starts with "[".
+        return AddFieldText(stream, name, value);
     } catch (const std::exception&) {
         ShowFailure("An error occurred while adding table: " + name + " to the filestream");
         return false;
