@@ -22,6 +22,7 @@
 #include "engine/MFileStream.h"
 #include "engine/MainWindowLink.h"
 #include "platform/Error.h"
+#include "platform/LargeBlocks.h"
 #include "platform/NumberText.h"
 #include "platform/PathParsing.h"
 #include "platform/Text.h"
@@ -51,6 +52,26 @@ float StrictSingle(const std::string& stream, const std::string& name) {
         platform::Raise(platform::ErrorNumber::TypeMismatch);
     }
     return platform::ToSingle(number);
+}
+
+// What reading a dataset file can take at most, per byte of the file: the file's text, a copy of its
+// description (at most as long), and the raw table, of at most one element per character of its text
+// (".ctr") or ten per nine items of at least one character each (".dat"). Empty elements of a fresh
+// table cost nothing until written, so most files need far less.
+constexpr uintmax_t ReadBytesPerFileByte = 2 + (10 * sizeof(Variant) + 8) / 9;
+
+// A file whose reading could need more memory than the machine should give is refused with 7 "Out of
+// memory" before anything is allocated. A path that is no file is left to the reader, which says why.
+void CheckMemoryToRead(const std::string& filePath) {
+    std::error_code notAFile;
+    const uintmax_t bytes = std::filesystem::file_size(filePath, notAFile);
+    if (notAFile) {
+        return;
+    }
+    if (bytes > std::numeric_limits<uintmax_t>::max() / ReadBytesPerFileByte ||
+        bytes * ReadBytesPerFileByte > platform::MemoryToGive()) {
+        platform::Raise(7);
+    }
 }
 
 }  // namespace
@@ -99,9 +120,12 @@ bool WriteDataSet(const std::string& filePath, const DataSet& dataSet) {
 
 bool ReadDataSet(const std::string& filePath, DataSet& dataSet) {
     try {
+        CheckMemoryToRead(filePath);
         std::string stream;
-        // A missing file leaves the stream empty; the version check then refuses it.
-        MFileStream::ReadFile(filePath, stream);
+        // A file that could not be read has shown why; there is nothing further to check.
+        if (!MFileStream::ReadFile(filePath, stream)) {
+            return false;
+        }
         const std::string version = MFileStream::GetField2(stream, "FileVersion", Variant(""));
         if (!MFileStream::IsCorrectVersion(version, DataSetFileVersion, false, "")) {
             return false;
@@ -297,11 +321,23 @@ std::string ReadWholeFile(const std::string& filePath) {
     if (!std::filesystem::is_regular_file(path, error)) {
         platform::Raise(platform::ErrorNumber::PathFileAccessError);
     }
+    CheckMemoryToRead(filePath);
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         platform::Raise(platform::ErrorNumber::PathFileAccessError);
     }
-    std::string contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read in place into room for the whole file, then whatever it grew by meanwhile.
+    std::string contents;
+    const uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error && size < contents.max_size()) {
+        contents.resize(static_cast<size_t>(size));
+        in.read(contents.data(), static_cast<std::streamsize>(contents.size()));
+        contents.resize(static_cast<size_t>(in.gcount()));
+    }
+    if (!in.bad()) {
+        in.clear();
+        contents.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     if (in.bad()) {
         platform::Raise(57);
     }
@@ -331,8 +367,10 @@ bool ReadDataSetDAT(const std::string& filePath, DataSet& dataSet) {
         if (numPoints < 0) {
             platform::Raise(platform::ErrorNumber::SubscriptOutOfRange);
         }
-        // Three items per point follow the label: a count beyond the file is refused before any allocation.
-        if (1 + 3 * static_cast<int64_t>(numPoints) > items.Remaining()) {
+        // Three items per point follow the label, and two per point in each of the three channel rows after
+        // their labels: a count beyond the file is refused before any allocation.
+        if (1 + 3 * static_cast<int64_t>(numPoints) + 3 * (1 + 2 * static_cast<int64_t>(numPoints)) >
+            items.Remaining()) {
             platform::Raise(platform::ErrorNumber::InputPastEndOfFile);
         }
         // The last point number must leave the table's element count within 32 bits.
@@ -734,6 +772,12 @@ bool CreateDifferenceDataSet(const DataSet& minuend, const DataSet& subtrahend, 
         source.DispConversion = 1;
         source.ForceConversion = 1;
         ProcessDataSet(false, difference);
+        // A dataset file is read back "from total and % front": the raw table carries them too, so that a
+        // saved difference reads back to the same channels.
+        for (int32_t point = 1; point <= k; ++point) {
+            raw(TotalDownforce, point) = difference.Values(TotalDownforce, point);
+            raw(PercentFront, point) = difference.Values(PercentFront, point);
+        }
         for (int32_t c = 1; c <= NumChannels; ++c) {
             MContour::SetAutoContourValues(difference, c);
         }

@@ -22,7 +22,8 @@ std::string DataSetFilePath(const std::string& filePath);
 // Failures other than the stream's own pass on as platform::Error with source "Data.WriteDataSet".
 bool WriteDataSet(const std::string& filePath, const DataSet& dataSet);
 
-// Read a ".ctr" or ".dat" file into the slot. False when the version was refused (its message shown).
+// Read a ".ctr" or ".dat" file into the slot. False when the version was refused, or a ".ctr" file could
+// not be read at all (the message shown either way).
 // Any other failure passes on as platform::Error with source "Data.ReadDataSet" / "Data.ReadDataSetDAT".
 // Whatever the outcome but success, the slot is left exactly as it was.
 bool ReadDataSet(const std::string& filePath, DataSet& dataSet);
@@ -53,7 +54,9 @@ void ContourDataSet(DataSet& dataSet);
 
 // `difference` anew as minuend minus subtrahend, at every measured point of either that lies inside the
 // other's mesh: drag, front and rear downforce subtracted (the other's interpolated there), the rest
-// derived from them, then processed with automatic contour values for every channel. A point of the
+// derived from them, then processed with automatic contour values for every channel; raw rows 1 and 3 then
+// take the derived total downforce and % front, so that the raw table also reads "from total and % front",
+// as a dataset file is read. A point of the
 // subtrahend at the FRH of one already taken, and within 0.001 mm of its RRH, is not taken again. True when
 // built; any failure ends the work with false and no message, `difference` keeping what was filled so far.
 // The difference may be built from one dataset in both places.

@@ -366,26 +366,34 @@ bool Extend(bool indexed) {
     }
     grid.MaxRRH = WholeSteps(grid.MaxRRH, grid.StepRRH);
     grid.MaxFRH = WholeSteps(grid.MaxFRH, grid.StepFRH);
+    // The counts come from 32-bit arithmetic, which can fail to describe a grid of steps near the 32-bit
+    // range (a maximum rounded up to whole steps, or twice it, beyond that range); such a grid is not built.
+    const std::string countsUnknown =
+        "The extension grid's node and triangle counts cannot be worked out exactly from this step and these "
+        "maxima. Choose a smaller step or smaller maxima.";
+    if (!std::isfinite(grid.MaxRRH) || !std::isfinite(grid.MaxFRH)) {
+        Refuse(countsUnknown);
+        return false;
+    }
     const double ratioRRH = grid.MaxRRH / grid.StepRRH;
     const double ratioFRH = grid.MaxFRH / grid.StepFRH;
     const double exactNodes = (std::nearbyint(ratioRRH) + 1) * (std::nearbyint(ratioFRH) + 1);
-    const std::string tooLarge = "The extension grid would have more than " +
-                                 std::to_string(MaxExtendNodeCount) +
-                                 " nodes. Choose a larger step or smaller maxima.";
     if (!(exactNodes <= MaxExtendNodeCount)) {
-        Refuse(tooLarge);
+        Refuse("The extension grid would have more than " + std::to_string(MaxExtendNodeCount) +
+               " nodes. Choose a larger step or smaller maxima.");
         return false;
     }
     const int32_t nA = StepCount(grid.MaxRRH, grid.StepRRH);
     const int32_t nB = StepCount(grid.MaxFRH, grid.StepFRH);
-    grid.NodeCount = WholeNumber((grid.MaxRRH / grid.StepRRH + 1.0f) * static_cast<float>(nB + 1));
-    const int32_t columns = WholeNumber(static_cast<double>(grid.NodeCount) / (nA + 1) - 1);
-    grid.TriangleCount = WholeNumber(static_cast<double>(columns) * (2.0f * grid.MaxRRH / grid.StepRRH));
-    // The counts come from 32-bit arithmetic; a grid they do not describe exactly is not built.
-    if (grid.NodeCount != (nA + 1) * (nB + 1) || grid.TriangleCount != 2 * nA * nB) {
-        Refuse(tooLarge);
+    const double nodeCount = std::nearbyint((grid.MaxRRH / grid.StepRRH + 1.0f) * static_cast<float>(nB + 1));
+    const double columns = std::nearbyint(nodeCount / (nA + 1) - 1);
+    const double triangleCount = std::nearbyint(columns * (2.0f * grid.MaxRRH / grid.StepRRH));
+    if (nodeCount != static_cast<double>(nA + 1) * (nB + 1) || triangleCount != 2.0 * nA * nB) {
+        Refuse(countsUnknown);
         return false;
     }
+    grid.NodeCount = (nA + 1) * (nB + 1);
+    grid.TriangleCount = 2 * nA * nB;
 
     // Built apart and committed whole, so a failed extension leaves the dataset as it was.
     Table<MapPoint> nodes(0, grid.NodeCount);
@@ -395,7 +403,7 @@ bool Extend(bool indexed) {
         nodes(i).X = static_cast<float>((i - 1) / (nA + 1)) * grid.StepFRH;
         nodes(i).Y = static_cast<float>((i - 1) % (nA + 1)) * grid.StepRRH;
     }
-    for (int32_t r = 1; r <= columns; ++r) {
+    for (int32_t r = 1; r <= nB; ++r) {
         for (int32_t c = 1; c <= nA; ++c) {
             const int32_t a = (nA + 1) * (r - 1) + c;
             const int32_t t = 2 * nA * (r - 1) + 2 * c - 1;

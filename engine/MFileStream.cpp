@@ -1,13 +1,14 @@
 #include "engine/MFileStream.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <limits>
 #include <new>
 #include <string_view>
-#include <vector>
+#include <system_error>
 
 #include "platform/Error.h"
 #include "platform/NumberText.h"
@@ -27,8 +28,9 @@ bool IsLineBreak(char c) {
 
 // A table's text is allowed to hold short rows, but the elements allocated for it must stay in proportion
 // to the text: a few TABs in row 0 and many empty lines would otherwise ask for more memory than exists.
-constexpr size_t TableElementsAlwaysAllowed = size_t{1} << 20;
-constexpr size_t TableElementsPerCharacter = 16;
+// A cell takes at least one character, so a table holds at most one element per character of its text;
+// small tables are always allowed.
+constexpr size_t TableElementsAlwaysAllowed = 4096;
 
 std::string Description(const std::exception& error) {
     if (const auto* raised = dynamic_cast<const platform::Error*>(&error)) {
@@ -60,22 +62,17 @@ size_t FindFieldHeader(const std::string& stream, const std::string& header) {
     return found;
 }
 
-// The lines of a text that ends with a line break (CR LF, LF or CR), without their breaks.
-std::vector<std::string_view> Lines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    size_t begin = 0;
-    while (begin < text.size()) {
-        size_t end = begin;
-        while (end < text.size() && !IsLineBreak(text[end])) {
-            ++end;
-        }
-        lines.push_back(text.substr(begin, end - begin));
-        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') {
-            ++end;
-        }
-        begin = end + 1;
+// The end of the line that starts at `begin`: the position of its line break, or the end of the text.
+size_t LineEnd(std::string_view text, size_t begin) {
+    while (begin < text.size() && !IsLineBreak(text[begin])) {
+        ++begin;
     }
-    return lines;
+    return begin;
+}
+
+// The start of the line after the line break at `end` (CR LF, LF or CR).
+size_t NextLine(std::string_view text, size_t end) {
+    return end + (text.substr(end, 2) == LineBreak ? 2 : 1);
 }
 
 // The stream and the CR LF that ends every file.
@@ -92,16 +89,73 @@ size_t CountCells(std::string_view row) {
     return cells;
 }
 
-}  // namespace
+// A value's line that starts with "[" would end the value on reading and could pose as a later field: such a
+// line is written with one blank in front of it.
+std::string FieldSafeText(std::string text) {
+    size_t bracket = text.find('[', 1);
+    while (bracket != std::string::npos && !IsLineBreak(text[bracket - 1])) {
+        bracket = text.find('[', bracket + 1);
+    }
+    if (bracket == std::string::npos) {
+        return text;
+    }
+    std::string safe(text, 0, bracket);
+    for (size_t at = bracket; at < text.size(); ++at) {
+        if (text[at] == '[' && IsLineBreak(text[at - 1])) {
+            safe += ' ';
+        }
+        safe += text[at];
+    }
+    return safe;
+}
 
-bool AddField(std::string& stream, const std::string& name, const platform::Variant& value) {
+constexpr int PermissionDenied = 70;
+
+// Why a path that FileExists refuses cannot be read: it names a folder, something other than a file (a
+// device or a pipe, which is never opened), or nothing.
+[[noreturn]] void RaiseNotReadable(const std::string& filePath) {
+    std::error_code failed;
+    const std::filesystem::file_status status = std::filesystem::status(filePath, failed);
+    if (std::filesystem::is_directory(status)) {
+        throw platform::Error(platform::ErrorNumber::PathFileAccessError, "", "Is a folder");
+    }
+    if (std::filesystem::exists(status)) {
+        platform::Raise(platform::ErrorNumber::PathFileAccessError);
+    }
+    if (failed == std::errc::permission_denied) {
+        platform::Raise(PermissionDenied);
+    }
+    platform::Raise(platform::ErrorNumber::FileNotFound);
+}
+
+// AddField of a value's text, appended in place: a table's text can be most of a file.
+bool AddFieldText(std::string& stream, const std::string& name, const std::string& text) {
     try {
-        stream += "[" + name + "]" + Tab + value.ToText() + LineBreak;
+        stream.reserve(stream.size() + name.size() + text.size() + 5);
+        stream += '[';
+        stream += name;
+        stream += ']';
+        stream += Tab;
+        stream += text;
+        stream += LineBreak;
         return true;
     } catch (const std::exception&) {
         ShowFailure("An error occurred while adding field: " + name + " to the filestream");
         return false;
     }
+}
+
+}  // namespace
+
+bool AddField(std::string& stream, const std::string& name, const platform::Variant& value) {
+    std::string text;
+    try {
+        text = FieldSafeText(value.ToText());
+    } catch (const std::exception&) {
+        ShowFailure("An error occurred while adding field: " + name + " to the filestream");
+        return false;
+    }
+    return AddFieldText(stream, name, text);
 }
 
 bool AddTable(std::string& stream, const std::string& name, const platform::Table2<platform::Variant>& table,
@@ -126,7 +180,8 @@ bool AddTable(std::string& stream, const std::string& name, const platform::Tabl
                 value += LineBreak;
             }
         }
-        return AddField(stream, name, platform::Variant(std::move(value)));
+        // Number texts only: no line of it starts with "[".
+        return AddFieldText(stream, name, value);
     } catch (const std::exception&) {
         ShowFailure("An error occurred while adding table: " + name + " to the filestream");
         return false;
@@ -190,15 +245,23 @@ bool WriteFile(const std::string& filePath, const std::string& stream, bool appe
 
 bool ReadFile(const std::string& filePath, std::string& stream) {
     stream.clear();
-    if (!FileExists(filePath)) {
-        return false;
-    }
     try {
+        if (!FileExists(filePath)) {
+            RaiseNotReadable(filePath);
+        }
         std::FILE* file = std::fopen(filePath.c_str(), "rb");
         if (file == nullptr) {
-            platform::Raise(platform::ErrorNumber::PathFileAccessError);
+            platform::Raise(errno == EACCES || errno == EPERM ? PermissionDenied
+                                                              : platform::ErrorNumber::PathFileAccessError);
         }
+        // Read in place into room for the whole file, rather than grown chunk by chunk to twice its size.
         std::string contents;
+        std::error_code unknownSize;
+        const uintmax_t size = std::filesystem::file_size(filePath, unknownSize);
+        if (!unknownSize && size < contents.max_size()) {
+            contents.resize(static_cast<size_t>(size));
+            contents.resize(std::fread(contents.data(), 1, contents.size(), file));
+        }
         char buffer[65536];
         size_t got = 0;
         while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
@@ -220,9 +283,10 @@ bool ReadFile(const std::string& filePath, std::string& stream) {
         }
         stream = std::move(contents);
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         stream.clear();
-        ShowFailure("An error occurred while reading file: " + filePath);
+        ShowFailure("An error occurred while reading file: " + filePath + LineBreak + "Error was " +
+                    Description(error));
         return false;
     }
 }
@@ -330,34 +394,53 @@ std::string GetField2(const std::string& stream, const std::string& name,
 bool GetTable(const std::string& stream, const std::string& name,
               platform::Table2<platform::Variant>& table) {
     try {
-        std::string value;
-        if (!GetField(stream, name, value, platform::Variant(""))) {
+        // The value is read where it stands in the stream, as GetField would give it: without its TABs at
+        // either end. A table's text can be most of a file, so it is not copied.
+        int32_t start = 0;
+        int32_t end = 0;
+        if (!FindField(stream, name, start, end)) {
             return false;
         }
-        value += LineBreak;
-        std::string_view rowsText(value);
-        // The rows lie between the value's leading line break and the final one.
+        std::string_view value;
+        if (end >= start) {
+            value = std::string_view(stream).substr(static_cast<size_t>(start - 1),
+                                                    static_cast<size_t>(end - start + 1));
+        }
+        while (!value.empty() && value.front() == Tab) {
+            value.remove_prefix(1);
+        }
+        while (!value.empty() && value.back() == Tab) {
+            value.remove_suffix(1);
+        }
+        if (value.empty()) {
+            // An empty value: one element, empty.
+            table.ReDim(0, 0, 0, 0);
+            return true;
+        }
+        // The rows lie between the value's leading line break and a final CR LF after the value: every line
+        // break of the rest ends a row, and one more row runs to the end.
+        std::string_view rowsText = value;
         if (rowsText.starts_with(LineBreak)) {
             rowsText.remove_prefix(2);
         } else if (IsLineBreak(rowsText.front())) {
             rowsText.remove_prefix(1);
         }
-        const std::vector<std::string_view> rows = Lines(rowsText);
-        if (rows.empty()) {
-            // An empty value: one element, empty.
-            table.ReDim(0, 0, 0, 0);
-            return true;
+        size_t rows = 1;
+        for (size_t at = LineEnd(rowsText, 0); at < rowsText.size();
+             at = LineEnd(rowsText, NextLine(rowsText, at))) {
+            ++rows;
         }
-        const size_t cells = CountCells(rows.front());
+        const size_t cells = CountCells(rowsText.substr(0, LineEnd(rowsText, 0)));
         const size_t limit = static_cast<size_t>(std::numeric_limits<int32_t>::max());
-        if (rows.size() > limit || cells > limit ||
-            (rows.size() * cells > TableElementsAlwaysAllowed &&
-             rows.size() * cells / TableElementsPerCharacter > value.size())) {
+        if (rows > limit || cells > limit ||
+            (rows * cells > TableElementsAlwaysAllowed && rows * cells > value.size())) {
             platform::Raise(7);
         }
-        table.ReDim(0, static_cast<int>(rows.size()) - 1, 0, static_cast<int>(cells) - 1);
-        for (size_t row = 0; row < rows.size(); ++row) {
-            std::string_view rest = rows[row];
+        table.ReDim(0, static_cast<int>(rows) - 1, 0, static_cast<int>(cells) - 1);
+        size_t begin = 0;
+        for (size_t row = 0; row < rows; ++row) {
+            const size_t lineEnd = LineEnd(rowsText, begin);
+            std::string_view rest = rowsText.substr(begin, lineEnd - begin);
             for (size_t cell = 0;; ++cell) {
                 const size_t tab = rest.find(Tab);
                 // A row with more cells than row 0 raises 9 here; the rows before it stay filled.
@@ -367,6 +450,9 @@ bool GetTable(const std::string& stream, const std::string& name,
                     break;
                 }
                 rest.remove_prefix(tab + 1);
+            }
+            if (lineEnd < rowsText.size()) {
+                begin = NextLine(rowsText, lineEnd);
             }
         }
         return true;

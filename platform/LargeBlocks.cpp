@@ -1,14 +1,19 @@
 #include "platform/LargeBlocks.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <mutex>
 #include <new>
+#include <string>
 #include <vector>
 
 #if defined(__linux__)
 #include <sys/mman.h>
+#include <sys/resource.h>
 #endif
 
 namespace platform {
@@ -189,6 +194,49 @@ size_t KeptBlockBytes() {
 #else
     return 0;
 #endif
+}
+
+namespace {
+
+std::atomic<size_t> memoryCeiling{0};
+
+#if defined(__linux__)
+// "MemAvailable:" of /proc/meminfo, in bytes; SIZE_MAX when the system does not report it.
+size_t AvailableWithoutSwapping() {
+    std::ifstream meminfo("/proc/meminfo");
+    const std::string key = "MemAvailable:";
+    std::string line;
+    while (std::getline(meminfo, line)) {
+        if (line.compare(0, key.size(), key) == 0) {
+            const unsigned long long kilobytes = std::strtoull(line.c_str() + key.size(), nullptr, 10);
+            return kilobytes <= SIZE_MAX / 1024 ? static_cast<size_t>(kilobytes) * 1024 : SIZE_MAX;
+        }
+    }
+    return SIZE_MAX;
+}
+
+size_t Limit(int resource) {
+    rlimit limit{};
+    if (getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur > SIZE_MAX) {
+        return SIZE_MAX;
+    }
+    return static_cast<size_t>(limit.rlim_cur);
+}
+#endif
+
+}  // namespace
+
+size_t MemoryToGive() {
+    size_t bytes = SIZE_MAX;
+#if defined(__linux__)
+    bytes = std::min({AvailableWithoutSwapping(), Limit(RLIMIT_AS), Limit(RLIMIT_DATA)});
+#endif
+    const size_t ceiling = memoryCeiling.load();
+    return ceiling != 0 ? std::min(bytes, ceiling) : bytes;
+}
+
+void SetMemoryCeiling(size_t bytes) {
+    memoryCeiling.store(bytes);
 }
 
 void ReleaseKeptBlocks() {

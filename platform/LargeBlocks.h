@@ -21,6 +21,14 @@ void* AllocateUnset(size_t bytes, size_t alignment = alignof(std::max_align_t));
 // blocks, as long as all kept come to at most KeptLimit; the next large block is cut from them and zeroed.
 void ReleaseZeroed(void* block, size_t bytes, size_t alignment = alignof(std::max_align_t));
 
+// The memory the machine should give this process now, in bytes: what the system reports it can give
+// without swapping, within the process's address-space and data limits and the ceiling set below. A task
+// that would need more is refused before it allocates rather than left to exhaust the machine. Without a
+// system report, the limits and the ceiling alone (SIZE_MAX when there are none).
+size_t MemoryToGive();
+// A ceiling of the program's own on MemoryToGive; 0 for none.
+void SetMemoryCeiling(size_t bytes);
+
 inline constexpr size_t KeptLimit = size_t{512} << 20;
 // What is kept now, in bytes; and every kept block back to the system.
 size_t KeptBlockBytes();

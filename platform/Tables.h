@@ -13,6 +13,13 @@
 
 namespace platform {
 
+// A type may declare `static constexpr bool ZeroBytesAreDefault = true` when all-zero bytes are its default
+// value and need no constructor to be one (a tagged value's empty value).
+template <class T>
+inline constexpr bool ZeroBytesAreDefault = false;
+template <class T>
+requires(T::ZeroBytesAreDefault) inline constexpr bool ZeroBytesAreDefault<T> = true;
+
 // Storage whose blocks come zeroed (see LargeBlocks.h) and whose elements are default-initialised in
 // place: a table of numbers then starts all zero without being written, and the part of a large one that a
 // caller never uses (the triangle table of a mesh has room for twice the rows it fills) is never touched.
@@ -40,10 +47,11 @@ struct LargeBlockAllocator {
                                       : AllocateUnset(bytes, Alignment()));
     }
     void deallocate(T* block, size_t count) { ReleaseZeroed(block, count * sizeof(T), Alignment()); }
-    // A type without initialisers of its own is there already: the block holds it.
+    // A type without initialisers of its own is there already: the block holds it. So is one whose default
+    // value is all-zero bytes, in a zeroed block.
     template <class U>
     void construct(U* element) {
-        if constexpr (!std::is_trivially_default_constructible_v<U>) {
+        if constexpr (!std::is_trivially_default_constructible_v<U> && !(Zeroed && ZeroBytesAreDefault<U>)) {
             ::new (static_cast<void*>(element)) U;
         }
     }

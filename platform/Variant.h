@@ -2,25 +2,38 @@
 
 #include <cstdint>
 #include <string>
-#include <variant>
 
 namespace platform {
 
 // A tagged value: empty, or a number, a flag or a text, together with its kind. Numbers keep the width they
 // were made with, because their text form depends on it (7 significant digits for 32-bit, 15 for 64-bit).
+//
+// Tables hold millions of these, nearly all numbers or empty: a value is 16 bytes, its kind and an 8-byte
+// payload, and a text lives apart from it. All-zero bytes are the empty value, so a table's fresh zeroed
+// storage holds empty values without a write (see ZeroBytesAreDefault in Tables.h).
 class Variant {
-public:
+  public:
     enum class Kind { Empty, Integer, Single, Double, Boolean, Text };
+    static constexpr bool ZeroBytesAreDefault = true;
 
     Variant() = default;
-    Variant(int32_t value) : value_(value) {}
-    Variant(float value) : value_(value) {}
-    Variant(double value) : value_(value) {}
-    Variant(bool value) : value_(value) {}
-    Variant(std::string value) : value_(std::move(value)) {}
-    Variant(const char* value) : value_(std::string(value)) {}
+    Variant(int32_t value) : kind_(Kind::Integer) { payload_.integer = value; }
+    Variant(float value) : kind_(Kind::Single) { payload_.single = value; }
+    Variant(double value) : kind_(Kind::Double) { payload_.number = value; }
+    Variant(bool value) : kind_(Kind::Boolean) { payload_.flag = value; }
+    Variant(std::string value) : kind_(Kind::Text) { payload_.text = new std::string(std::move(value)); }
+    Variant(const char* value) : Variant(std::string(value)) {}
 
-    Kind kind() const { return static_cast<Kind>(value_.index()); }
+    Variant(const Variant& other);
+    Variant(Variant&& other) noexcept : payload_(other.payload_), kind_(other.kind_) {
+        other.kind_ = Kind::Empty;
+        other.payload_.number = 0;
+    }
+    Variant& operator=(const Variant& other);
+    Variant& operator=(Variant&& other) noexcept;
+    ~Variant() { Release(); }
+
+    Kind kind() const { return kind_; }
     bool IsEmpty() const { return kind() == Kind::Empty; }
     bool IsNumber() const;
     bool IsText() const { return kind() == Kind::Text; }
@@ -32,10 +45,26 @@ public:
     // The value's text: "" when empty, number text for numbers, "True"/"False" for flags.
     std::string ToText() const;
 
-    bool operator==(const Variant& other) const = default;
+    // Same kind and same value (a NaN equals nothing).
+    bool operator==(const Variant& other) const;
 
-private:
-    std::variant<std::monostate, int32_t, float, double, bool, std::string> value_;
+  private:
+    void Release() noexcept {
+        if (kind_ == Kind::Text) {
+            delete payload_.text;
+        }
+    }
+
+    // The 64-bit member first: value-initialised, the whole payload is zero.
+    union Payload {
+        double number;
+        int32_t integer;
+        float single;
+        bool flag;
+        std::string* text;  // owned
+    };
+    Payload payload_{};
+    Kind kind_ = Kind::Empty;
 };
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include "engine/Data.h"
 #include "engine/GLOBALS.h"
 #include "platform/Error.h"
+#include "platform/LargeBlocks.h"
 #include "platform/UserInterface.h"
 
 namespace {
@@ -241,8 +242,15 @@ TEST_F(DataFilesTest, ReadDataSetKeepsTheSlotWhenItRefusesOrFails) {
          {"Wrong file version\r\nFile version required = CONTOUR DATASET 1.0 \r\n"
           "File version available = CONTOUR DATASET 2.0"},
          0},
-        {"missing file", std::nullopt, {NoVersionMessage}, 0},
-        {"empty file", "", {"An error occurred while reading file: " + path, NoVersionMessage}, 0},
+        // A file that cannot be read says why, and nothing further is checked.
+        {"missing file",
+         std::nullopt,
+         {"An error occurred while reading file: " + path + "\r\nError was File not found"},
+         0},
+        {"empty file",
+         "",
+         {"An error occurred while reading file: " + path + "\r\nError was Input past end of file"},
+         0},
         {"garbage bytes",
          std::string("\x7f"
                      "ELF\0\0~\xff",
@@ -323,3 +331,64 @@ TEST_F(DataFilesTest, ReadDataSetTakesLargeTablesAndRowsOfAnyLength) {
 }
 
 }  // namespace
+
+TEST_F(DataFilesTest, ADescriptionLineThatStartsWithABracketCannotPoseAsAField) {
+    DataSet written = FilledSlot();
+    written.Source.NumPoints = 3;
+    written.Source.RawData.ReDim(0, LastValueRow, 0, 3);
+    for (int row = 0; row <= LastValueRow; ++row) {
+        for (int point = 0; point <= 3; ++point) {
+            written.Source.RawData(row, point) = Variant(row * 10.0 + point);
+        }
+    }
+    // A whole field's worth of lines in the description: on reading, they would end the description and
+    // the first "[RawData]" would be taken for the table.
+    written.Source.Description = "Run 5\r\n[RawData]\r\n\r\n1\t2\r\n[FWdcx]\t9\n[x]\r[y]";
+    ASSERT_TRUE(Data::WriteDataSet(PathOf("bracket.ctr"), written));
+    EXPECT_NE(
+        ReadBytes(folder / "bracket.ctr").find("Run 5\r\n [RawData]\r\n\r\n1\t2\r\n [FWdcx]\t9\n [x]\r [y]"),
+        std::string::npos);
+
+    DataSet read;
+    ASSERT_TRUE(Data::ReadDataSet(PathOf("bracket.ctr"), read));
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(read.Source.Description, "Run 5\r\n [RawData]\r\n\r\n1\t2\r\n [FWdcx]\t9\n [x]\r [y]");
+    EXPECT_EQ(read.Source.NumPoints, 3);
+    EXPECT_TRUE(read.Source.RawData == written.Source.RawData);
+    EXPECT_EQ(read.Source.FWdcx, written.Source.FWdcx);
+}
+
+TEST_F(DataFilesTest, AFileThatWouldNeedMoreMemoryThanTheMachineGivesIsRefusedBeforeReading) {
+    struct CeilingLifted {
+        ~CeilingLifted() { platform::SetMemoryCeiling(0); }
+    } lifted;
+    const std::string ctr = PathOf("small.ctr");
+    WriteBytes(ctr, "[FileVersion]\tCONTOUR DATASET 1.0\r\n[RawData]\t" + RawRows(3, "\r\n") + "\r\n");
+    const std::string dat = std::string(EXAMPLES_DIR) + "/OldRig.dat";
+    struct Case {
+        std::string path;
+        bool dat;
+        const char* source;
+    };
+    for (const Case& c : {Case{ctr, false, "Data.ReadDataSet"}, Case{dat, true, "Data.ReadDataSetDAT"}}) {
+        SCOPED_TRACE(c.path);
+        const size_t bytes = std::filesystem::file_size(c.path);
+        // Reading takes at most 20 bytes a byte of the file: its text, the description, the raw table.
+        platform::SetMemoryCeiling(20 * bytes - 1);
+        DataSet slot = FilledSlot();
+        try {
+            c.dat ? Data::ReadDataSetDAT(c.path, slot) : Data::ReadDataSet(c.path, slot);
+            ADD_FAILURE() << "no error";
+        } catch (const platform::Error& error) {
+            EXPECT_EQ(error.number, 7);
+            EXPECT_EQ(error.description, "Out of memory");
+            EXPECT_EQ(error.source, c.source);
+        }
+        ExpectSameSlot(slot, FilledSlot());
+        EXPECT_TRUE(ui.messages.empty());
+
+        platform::SetMemoryCeiling(20 * bytes);
+        EXPECT_TRUE(c.dat ? Data::ReadDataSetDAT(c.path, slot) : Data::ReadDataSet(c.path, slot));
+        EXPECT_GT(slot.Source.NumPoints, 2);
+    }
+}

@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "TestSupport.h"
 #include "engine/Data.h"
 #include "engine/MContour.h"
+#include "platform/PathParsing.h"
 #include "platform/UserInterface.h"
 
 namespace {
@@ -77,8 +81,9 @@ class Difference : public testing::Test {
             EXPECT_NEAR(raw(Drag, k).ToDouble(), row.drag, 1e-6) << k;
             EXPECT_NEAR(raw(FrontDownforce, k).ToDouble(), row.front, 1e-6) << k;
             EXPECT_NEAR(raw(RearDownforce, k).ToDouble(), row.rear, 1e-6) << k;
-            EXPECT_TRUE(raw(TotalDownforce, k).IsEmpty());
-            EXPECT_TRUE(raw(PercentFront, k).IsEmpty());
+            // Total and % front as derived from front and rear, which a dataset file is read back from.
+            EXPECT_EQ(raw(TotalDownforce, k), Variant(difference.Values(TotalDownforce, k))) << k;
+            EXPECT_EQ(raw(PercentFront, k), Variant(difference.Values(PercentFront, k))) << k;
         }
     }
     platform::RecordingUserInterface ui_;
@@ -180,6 +185,59 @@ TEST_F(Difference, AddDifferencePointStoresOnePointAndPassesFailuresOnAsFalse) {
     EXPECT_FLOAT_EQ(float(d.Source.RawData(RearRideHeightRow, 2).ToDouble()), 50);
     k = 3;  // beyond the raw table
     EXPECT_FALSE(Data::AddDifferencePoint(b, a, d, k, i, negate));
+}
+
+// A dataset file read and processed as File > Open does.
+DataSet OpenedDataSet(const std::string& path) {
+    DataSet dataSet;
+    EXPECT_TRUE(Data::ReadDataSet(path, dataSet)) << path;
+    Data::ProcessDataSet(true, dataSet);
+    dataSet.Modified = false;
+    dataSet.FilePath = path;
+    dataSet.Title = platform::ParseFileTitle(path);
+    return dataSet;
+}
+
+TEST_F(Difference, ASavedDifferenceReadsBackToTheSameDataset) {
+    Settings.DefaultTriangulationFactor = 0.1f;
+    const DataSet a = OpenedDataSet(std::string(EXAMPLES_DIR) + "/Baseline.ctr");
+    const DataSet b = OpenedDataSet(std::string(EXAMPLES_DIR) + "/HighRake.ctr");
+    DataSet d;
+    ASSERT_TRUE(Data::CreateDifferenceDataSet(a, b, d));
+    ASSERT_GT(d.Source.NumPoints, 20);
+    const std::string path = (FreshTestFolder("difference") / "Diff.ctr").string();
+    ASSERT_TRUE(Data::WriteDataSet(path, d));
+    const DataSet reopened = OpenedDataSet(path);
+    EXPECT_TRUE(ui_.messages.empty());
+
+    ASSERT_EQ(reopened.Source.NumPoints, d.Source.NumPoints);
+    EXPECT_EQ(reopened.Source.Description, d.Source.Description);
+    // The file holds every number to 7 significant digits, and front and rear come back from total and
+    // % front: equal to a few units in the 7th digit of the forces at the point.
+    for (int p = 1; p <= d.Source.NumPoints; ++p) {
+        const double forces =
+            std::max({std::fabs(d.Values(FrontDownforce, p)), std::fabs(d.Values(RearDownforce, p)),
+                      std::fabs(d.Values(TotalDownforce, p))});
+        for (int row = 1; row <= LastValueRow; ++row) {
+            const double expected = d.Values(row, p);
+            double scale = std::fabs(expected);
+            if (row == FrontDownforce || row == RearDownforce) {
+                scale = forces;
+            } else if (row == LiftToDrag || row == RearLiftToDrag) {
+                scale = forces / std::fabs(d.Values(Drag, p));
+            } else if (row == PercentFront) {
+                scale = std::max(scale, 100 * forces / std::fabs(d.Values(TotalDownforce, p)));
+            }
+            EXPECT_NEAR(reopened.Values(row, p), expected, 5e-7 * scale + 1e-30)
+                << "point " << p << ", row " << row;
+        }
+    }
+    for (int c = 1; c <= NumChannels; ++c) {
+        EXPECT_EQ(reopened.Contours.ContourValue(c).Min, d.Contours.ContourValue(c).Min) << c;
+        EXPECT_EQ(reopened.Contours.ContourValue(c).Max, d.Contours.ContourValue(c).Max) << c;
+        EXPECT_EQ(reopened.Contours.ContourValue(c).Step, d.Contours.ContourValue(c).Step) << c;
+    }
+    EXPECT_EQ(reopened.Map.NumTriangles, d.Map.NumTriangles);
 }
 
 }  // namespace

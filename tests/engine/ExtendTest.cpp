@@ -231,6 +231,9 @@ TEST_F(Extend, BadBoxesAreRefusedWithAMessageAndChangeNothing) {
     const std::string front = "The maximum front ride height must be a number greater than 0.";
     const std::string tooLarge =
         "The extension grid would have more than 1048576 nodes. Choose a larger step or smaller maxima.";
+    const std::string countsUnknown =
+        "The extension grid's node and triangle counts cannot be worked out exactly from this step and these "
+        "maxima. Choose a smaller step or smaller maxima.";
     struct Case {
         const char* frh;
         const char* rrh;
@@ -238,10 +241,21 @@ TEST_F(Extend, BadBoxesAreRefusedWithAMessageAndChangeNothing) {
         const std::string& message;
     };
     const std::vector<Case> cases = {
-        {"30", "60", "0", step},       {"30", "60", "", step},          {"30", "60", "abc", step},
-        {"30", "60", "-5", step},      {"30", "0", "5", rear},          {"30", "", "5", rear},
-        {"0", "60", "5", front},       {"-30", "60", "5", front},       {"100", "150", "0.01", tooLarge},
-        {"1E30", "60", "1", tooLarge}, {"30", "60", "1E-30", tooLarge},
+        {"30", "60", "0", step},
+        {"30", "60", "", step},
+        {"30", "60", "abc", step},
+        {"30", "60", "-5", step},
+        {"30", "0", "5", rear},
+        {"30", "", "5", rear},
+        {"0", "60", "5", front},
+        {"-30", "60", "5", front},
+        {"100", "150", "0.01", tooLarge},
+        {"1E30", "60", "1", tooLarge},
+        {"30", "60", "1E-30", tooLarge},
+        // Four nodes, but twice a maximum, or a maximum rounded up to whole steps, is beyond 32 bits.
+        {"2E38", "2E38", "2E38", countsUnknown},
+        {"3E38", "60", "2E38", countsUnknown},
+        {"60", "3E38", "2E38", countsUnknown},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(std::string(test.frh) + " " + test.rrh + " " + test.step);

@@ -1,8 +1,11 @@
 #include "engine/MFileStream.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -180,16 +183,39 @@ TEST_F(MFileStreamTest, FilesAreWrittenWholeAndReadBackByteForByte) {
     }
     EXPECT_TRUE(ui.messages.empty());
 
-    // A missing file is quietly false; an empty one shows the message.
-    stream = "old";
-    EXPECT_FALSE(MFileStream::ReadFile((folder / "missing.ctr").string(), stream));
-    EXPECT_EQ(stream, "");
-    EXPECT_TRUE(ui.messages.empty());
+    // A file that cannot be read says why.
     WriteBytes(path, "");
-    EXPECT_FALSE(MFileStream::ReadFile(path, stream));
-    EXPECT_EQ(stream, "");
-    EXPECT_EQ(Texts(ui), std::vector<std::string>{"An error occurred while reading file: " + path});
-    EXPECT_EQ(ui.messages[0].icon, MessageIcon::Exclamation);
+    const std::string missing = (folder / "missing.ctr").string();
+    const std::string pipe = (folder / "pipe.ctr").string();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    struct Unreadable {
+        std::string path;
+        std::string reason;
+    };
+    std::vector<Unreadable> unreadable = {{path, "Input past end of file"},
+                                          {missing, "File not found"},
+                                          {folder.string(), "Is a folder"},
+                                          {folder.string() + "/", "Is a folder"},
+                                          {pipe, "Path/File access error"}};
+    if (geteuid() != 0) {
+        // Permissions do not hold for the superuser.
+        const std::string locked = (folder / "locked.ctr").string();
+        WriteBytes(locked, "[A]\tx");
+        std::filesystem::permissions(locked, std::filesystem::perms::none);
+        unreadable.push_back({locked, "Permission denied"});
+    }
+    for (const Unreadable& file : unreadable) {
+        ui.messages.clear();
+        stream = "old";
+        EXPECT_FALSE(MFileStream::ReadFile(file.path, stream)) << file.path;
+        EXPECT_EQ(stream, "") << file.path;
+        EXPECT_EQ(Texts(ui), std::vector<std::string>{"An error occurred while reading file: " + file.path +
+                                                      "\r\nError was " + file.reason});
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].icon, MessageIcon::Exclamation);
+    }
+    std::filesystem::remove(pipe);
+    std::filesystem::remove(folder / "locked.ctr");
 
     // A write that cannot finish leaves what was there and no temporary file.
     ui.messages.clear();
@@ -247,6 +273,106 @@ TEST_F(MFileStreamTest, IsCorrectVersionExplainsWhatItRefuses) {
     EXPECT_FALSE(MFileStream::IsCorrectVersion("", accepted, true, ""));
     EXPECT_TRUE(MFileStream::IsCorrectVersion("Rideheight 1.0", "Rideheight 1.0", true, "Rideheight 1.1"));
     EXPECT_TRUE(ui.messages.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MFileStreamTest, GetTableHoldsAtMostOneElementPerCharacterOfItsText) {
+    // Shapes as the value plus a final CR LF gives them, however the value ends.
+    struct Shape {
+        std::string stream;
+        int lastRow;
+        int lastCell;
+    };
+    const std::vector<Shape> shapes = {
+        {"[T]\t7", 0, 0},          {"[T]\t\r\n7\t8", 0, 1},      {"[T]\t\r\n7\r\n\t", 1, 0},
+        {"[T]\t\r\r\n\t", 1, 0},   {"[T]\t\r\n\t\t\r\n1", 1, 2}, {"[T]\t\n\n\n5\r\n[U]\t", 2, 0},
+        {"[T]\t\r\n\r\n\t", 1, 0},
+    };
+    for (const Shape& shape : shapes) {
+        Table2<Variant> table;
+        SCOPED_TRACE(testing::PrintToString(shape.stream));
+        ASSERT_TRUE(MFileStream::GetTable(shape.stream, "T", table));
+        EXPECT_EQ(table.UpperBound(1), shape.lastRow);
+        EXPECT_EQ(table.UpperBound(2), shape.lastCell);
+    }
+    EXPECT_TRUE(ui.messages.empty());
+
+    // Row 0 of 16 cells, then empty lines: a table of sixteen elements per character is refused, as many
+    // elements as characters are taken.
+    std::string row0 = "0";
+    for (int cell = 1; cell < 16; ++cell) {
+        row0 += "\t0";
+    }
+    Table2<Variant> table(0, 1, 0, 1);
+    table(1, 1) = Variant(5.0);
+    const Table2<Variant> before = table;
+    const std::string amplifying = "[T]\t\r\n" + row0 + std::string(100000, '\n') + "1";
+    EXPECT_FALSE(MFileStream::GetTable(amplifying, "T", table));
+    EXPECT_EQ(Texts(ui), std::vector<std::string>{"An error occurred while getting table: T"});
+    EXPECT_TRUE(table == before);
+    ui.messages.clear();
+    std::string full = "[T]\t";
+    for (int row = 0; row < 1000; ++row) {
+        full += "\r\n" + row0;
+    }
+    full += "\r\n1";
+    ASSERT_TRUE(MFileStream::GetTable(full, "T", table));
+    EXPECT_EQ(table.UpperBound(1), 1000);
+    EXPECT_EQ(table(999, 15), Variant(0.0));
+    EXPECT_TRUE(table(1000, 1).IsEmpty());
+    EXPECT_EQ(table(1000, 0), Variant(1.0));
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TaggedValues, KeepKindAndValueThroughCopiesMovesAndLargeTables) {
+    const std::vector<Variant> values = {
+        Variant(),     Variant(int32_t{-7}), Variant(0.1f),      Variant(0.1),
+        Variant(true), Variant(false),       Variant("42.5 kg"), Variant(std::string(100, 'x'))};
+    for (size_t n = 0; n < values.size(); ++n) {
+        const Variant& value = values[n];
+        SCOPED_TRACE(n);
+        Variant copy(value);
+        EXPECT_TRUE(copy == value);
+        EXPECT_EQ(copy.kind(), value.kind());
+        EXPECT_EQ(copy.ToText(), value.ToText());
+        Variant moved(std::move(copy));
+        EXPECT_TRUE(moved == value);
+        Variant assigned("old text");
+        assigned = moved;
+        EXPECT_TRUE(assigned == value);
+        const Variant& self = assigned;
+        assigned = self;
+        EXPECT_TRUE(assigned == value);
+        assigned = Variant(2.5);
+        EXPECT_EQ(assigned, Variant(2.5));
+        for (size_t other = 0; other < values.size(); ++other) {
+            EXPECT_EQ(value == values[other], n == other) << other;
+        }
+    }
+    // The width of a number is part of its value; a NaN equals nothing.
+    EXPECT_FALSE(Variant(0.5f) == Variant(0.5));
+    EXPECT_FALSE(Variant(int32_t{1}) == Variant(1.0));
+    const Variant nan(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_FALSE(nan == nan);
+
+    // A large table of them starts empty in every element, and takes what is written.
+    Table2<Variant> table(0, 9, 0, 1000000);
+    for (int row = 0; row <= 9; row += 3) {
+        for (int cell = 0; cell <= 1000000; cell += 99991) {
+            EXPECT_TRUE(table(row, cell).IsEmpty());
+        }
+    }
+    table(9, 1000000) = Variant("end");
+    Table2<Variant> copy = table;
+    EXPECT_EQ(copy(9, 1000000).ToText(), "end");
+    EXPECT_TRUE(copy == table);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // dataset_dump: reads a ".ctr" or ".dat" dataset with the program's defaults, processes it and prints the
 // result as one JSON object. A test tool, not part of the program.
 //
-//   dataset_dump [--factor F] [--auto] [--value FRH RRH CHANNEL | --diff OTHER_FILE] FILE
+//   dataset_dump [--factor F] [--auto] [--value FRH RRH CHANNEL | --diff OTHER_FILE] [--save OUT.ctr] FILE
 //
 // --factor F      triangulation factor of the dataset, in place of the file's own
 // --auto          automatic contour values for every channel before the contours are found
@@ -9,6 +9,8 @@
 //                 prints only {"Found": ..., "Value": ...}: channel 1..7 at the ride heights (mm) by
 //                 GetValueAtPoint; Value is null when no triangle holds the point
 // --diff OTHER    reads OTHER the same way and dumps the difference dataset FILE minus OTHER
+// --save OUT.ctr  also writes the processed dataset (the difference, with --diff) as File > Save As does:
+//                 OUT.ctr, or OUT with the extension ".CTR" when it has another
 // --extend MAXFRH MAXRRH STEP [--ext OUT.ext]
 //                 extends the dataset to the grid as the extend dialog does with these three texts (mm),
 //                 dumps the extended dataset and, with --ext, writes the ".ext" export to OUT.ext
@@ -232,9 +234,9 @@ void ProgramDefaults() {
 }
 
 int Usage() {
-    std::cerr
-        << "usage: dataset_dump [--factor F] [--auto] [--value FRH RRH CHANNEL | --diff OTHER_FILE |\n"
-           "                     --extend MAXFRH MAXRRH STEP [--ext OUT.ext] | --slice FILE.rht] FILE\n";
+    std::cerr << "usage: dataset_dump [--factor F] [--auto] [--value FRH RRH CHANNEL | --diff OTHER_FILE |\n"
+                 "                     --extend MAXFRH MAXRRH STEP [--ext OUT.ext] | --slice FILE.rht]\n"
+                 "                    [--save OUT.ctr] FILE\n";
     return 2;
 }
 
@@ -286,6 +288,7 @@ int main(int argc, char** argv) {
     RecordingMainWindow extendDialog;  // the three boxes, as typed
     std::string exportPath;
     std::string slicePath;
+    std::string savePath;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--auto") {
@@ -321,6 +324,8 @@ int main(int argc, char** argv) {
             exportPath = argv[++i];
         } else if (argument == "--slice" && i + 1 < argc && slicePath.empty()) {
             slicePath = argv[++i];
+        } else if (argument == "--save" && i + 1 < argc && savePath.empty()) {
+            savePath = argv[++i];
         } else if (argument == "--diff" && i + 1 < argc && otherPath.empty()) {
             otherPath = argv[++i];
         } else if (!argument.empty() && argument[0] != '-' && path.empty()) {
@@ -330,10 +335,10 @@ int main(int argc, char** argv) {
         }
     }
     if (path.empty() || (askValue && !otherPath.empty()) || (extend && (askValue || !otherPath.empty())) ||
-        (!exportPath.empty() && !extend)) {
+        (!exportPath.empty() && !extend) || (!savePath.empty() && (askValue || extend))) {
         return Usage();
     }
-    if (!slicePath.empty() && (askValue || extend || !otherPath.empty())) {
+    if (!slicePath.empty() && (askValue || extend || !otherPath.empty() || !savePath.empty())) {
         return Usage();
     }
 
@@ -397,8 +402,14 @@ int main(int argc, char** argv) {
                 std::cerr << "dataset_dump: the difference could not be built\n";
                 return 1;
             }
+            if (!savePath.empty() && !Data::WriteDataSet(savePath, DataSets(DifferenceSlot))) {
+                return 1;
+            }
             std::cout << Dump(DataSets(DifferenceSlot));
             return 0;
+        }
+        if (!savePath.empty() && !Data::WriteDataSet(savePath, dataSet)) {
+            return 1;
         }
         std::cout << Dump(dataSet);
     } catch (const platform::Error& error) {

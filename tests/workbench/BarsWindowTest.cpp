@@ -362,8 +362,9 @@ TEST_F(Bars_, ARecentFileThatIsGoneGivesTheOpensMessageAndLeavesTheSlot) {
 
     window->mnuFMRU(2)->trigger();
     ASSERT_EQ(ui.messages.size(), 1u);
-    // The reader's own message: a file it cannot read has no file version.
-    EXPECT_EQ(ui.messages[0].text.rfind("Wrong file version", 0), 0u) << ui.messages[0].text;
+    // The reader's own message, with the reason.
+    EXPECT_EQ(ui.messages[0].text,
+              "An error occurred while reading file: " + gone + "\r\nError was File not found");
     EXPECT_EQ(DataSets(1).FilePath, before.FilePath);
     EXPECT_EQ(DataSets(1).Map.NumPoints, before.Map.NumPoints);
     EXPECT_EQ(window->mMRU()->File(1), baseline) << "the list is unchanged";
