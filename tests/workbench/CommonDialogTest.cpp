@@ -92,6 +92,7 @@ TEST_F(FileDialogFolder, ListingTheFolderNeverOpensItsFiles) {
             return false;
         }
         for (int row = 0; row < model->rowCount(root); ++row) {
+            // Asking for an icon and a type is what makes the dialog gather them, as painting would.
             model->data(model->index(row, 0, root), Qt::DecorationRole);
             if (model->data(model->index(row, 2, root)).toString().isEmpty()) {
                 return false;
