@@ -208,11 +208,16 @@ void frmContour::mnuFSaveAs_Click() {
     if (!chosen) {
         return;
     }
-    PassOver([&] { FileSave(path); });
-    PassOver([&] { Settings.Paths.DataPath = platform::ParseFileDir(path); });
+    // Only a written file moves the data folder: a folder that refused the file is no place to start every
+    // later dialog in.
+    bool written = false;
+    PassOver([&] { written = FileSave(path); });
+    if (written) {
+        PassOver([&] { Settings.Paths.DataPath = platform::ParseFileDir(path); });
+    }
 }
 
-void frmContour::FileSave(const std::string& path) {
+bool frmContour::FileSave(const std::string& path) {
     try {
         DataSet& dataset = DataSets(CurrentDataset);
         if (platform::UpperCase(platform::ParseFileExt(path)) == "EXT") {
@@ -220,19 +225,20 @@ void frmContour::FileSave(const std::string& path) {
             if (!dataset.Extended) {
                 Exclamation(
                     "This dataset has not been extended so cannot be saved in Extended (*.Ext) format.");
-                return;
+                return false;
             }
             if (!writeExtendedFile_) {
                 Exclamation("Extended files cannot be written by this version.");
-                return;
+                return false;
             }
-            if (writeExtendedFile_(path)) {
-                dataset.Modified = false;
+            if (!writeExtendedFile_(path)) {
+                return false;
             }
-            return;
+            dataset.Modified = false;
+            return true;
         }
         if (!Data::WriteDataSet(path, dataset)) {
-            return;
+            return false;
         }
         const std::string written = Data::DataSetFilePath(path);
         dataset.Modified = false;
@@ -240,9 +246,11 @@ void frmContour::FileSave(const std::string& path) {
         dataset.Title = platform::ParseFileTitle(written);
         SetTitle(dataset.Title);
         RecordRecentFile(written);
+        return true;
     } catch (const std::exception& error) {
         Exclamation("There was an error while saving the file\r\rError was: " + Description(error));
     }
+    return false;
 }
 
 void frmContour::mnuFPrint_Click() {

@@ -160,6 +160,28 @@ void ForEachTickAfter(float from, float to, float step, Draw draw) {
     }
 }
 
+// The tick labels drawn along one axis, in the order of their ticks: a label is drawn only when its extent
+// (user units along the axis) keeps `gap` clear of the last one drawn, so the first is always drawn.
+class LabelRow {
+  public:
+    explicit LabelRow(double gap) : gap_(gap) {}
+    bool Claim(double low, double high) {
+        if (drawn_ && low < lastHigh_ + gap_ && lastLow_ < high + gap_) {
+            return false;
+        }
+        drawn_ = true;
+        lastLow_ = low;
+        lastHigh_ = high;
+        return true;
+    }
+
+  private:
+    double gap_;
+    bool drawn_ = false;
+    double lastLow_ = 0;
+    double lastHigh_ = 0;
+};
+
 std::string Label(float value) {
     return platform::PatternText(value, DispUnit.Format);
 }
@@ -417,14 +439,24 @@ void DrawAxes(DrawingSurface& surface, bool printing) {
     surface.Line(RRHMin, FRHMin, RRHMax, FRHMin, colour);
     surface.Line(RRHMin, FRHMin, RRHMin, FRHMax, colour);
 
+    // Where the labels are wider or taller than the tick spacing (a multi plot's quarter, a small window),
+    // a label that would overlap the last one drawn on its axis is left out; ticks and grid stay whole.
     double lineHeight = surface.TextHeight("A");
+    LabelRow across(surface.TextWidth(" "));
     ForEachTick(RRHMin, RRHMax, TickSpacing, [&](float x) {
         const std::string text = Label(x);
-        PrintAt(surface, x - surface.TextWidth(text) / 2, FRHMin - lineHeight / 2, text);
+        const double width = surface.TextWidth(text);
+        if (across.Claim(x - width / 2, x + width / 2)) {
+            PrintAt(surface, x - width / 2, FRHMin - lineHeight / 2, text);
+        }
     });
     const double labelColumn = surface.TextWidth(Label(FRHMax) + "0");
-    ForEachTick(FRHMin, FRHMax, TickSpacing,
-                [&](float y) { PrintAt(surface, RRHMin - labelColumn, y + lineHeight / 2, Label(y)); });
+    LabelRow upwards(0);
+    ForEachTick(FRHMin, FRHMax, TickSpacing, [&](float y) {
+        if (upwards.Claim(y - lineHeight / 2, y + lineHeight / 2)) {
+            PrintAt(surface, RRHMin - labelColumn, y + lineHeight / 2, Label(y));
+        }
+    });
 
     surface.SetFontBold(true);
     lineHeight = surface.TextHeight("A");

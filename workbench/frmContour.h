@@ -174,8 +174,9 @@ class frmContour : public QMainWindow, public MainWindowLink, public OUTPUT::Plo
     void BuildMenus();
     void BuildStatusBar();
 
-    // Writes the current slot to `path` by its extension; records the path only when written.
-    void FileSave(const std::string& path);
+    // Writes the current slot to `path` by its extension; records the path only when written. True when
+    // the file was written.
+    bool FileSave(const std::string& path);
 
     // Shows the drawn picture in picPlot; runs once after a batch of drawing.
     void RefreshPicture();

@@ -356,6 +356,51 @@ TEST_F(MainRoad_, SaveRecordsOnlyThePathItWrote) {
     EXPECT_EQ(Settings.Paths.DataPath, dataPath);
 }
 
+TEST_F(MainRoad_, OnlyAWrittenFileMovesTheDataFolder) {
+    OpenFile(Example("Baseline.ctr", "Baseline.ctr"));
+    ASSERT_TRUE(ui.messages.empty());
+    const std::string dataPath = folder.string() + "/";
+    ASSERT_EQ(Settings.Paths.DataPath, dataPath);
+    const fs::path elsewhere = FreshTestFolder("main-road-elsewhere");
+    bool exportWritten = false;
+    window->SetExtendedFileWriter([&](const std::string&) { return exportWritten; });
+
+    // A folder that refuses the file, an export the slot cannot give and a writer that fails: each says
+    // why, and the next dialog still opens where the last file was.
+    const struct {
+        std::string chosen;
+        bool extended;
+    } refused[] = {
+        {"/proc/refused.ctr", false},
+        {(elsewhere / "no-such-folder" / "lost.ctr").string(), false},
+        {(elsewhere / "x.ext").string(), false},
+        {(elsewhere / "x.ext").string(), true},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.chosen);
+        ui.messages.clear();
+        DataSets(1).Extended = c.extended;
+        Choose(c.chosen);
+        Trigger("mnuFSaveAs");
+        EXPECT_EQ(ui.messages.size(), c.extended ? 0u : 1u);
+        EXPECT_EQ(Settings.Paths.DataPath, dataPath);
+    }
+
+    exportWritten = true;
+    Choose((elsewhere / "x.ext").string());
+    Trigger("mnuFSaveAs");
+    EXPECT_EQ(Settings.Paths.DataPath, elsewhere.string() + "/");
+    DataSets(1).Extended = false;
+    Choose((folder / "Copy.ctr").string());
+    Trigger("mnuFSaveAs");
+    EXPECT_TRUE(fs::exists(folder / "Copy.ctr"));
+    EXPECT_EQ(Settings.Paths.DataPath, dataPath);
+    dialog.shown.clear();
+    Trigger("mnuFOpen");
+    ASSERT_EQ(dialog.shown.size(), 1u);
+    EXPECT_EQ(dialog.shown[0].initDir, dataPath);
+}
+
 TEST_F(MainRoad_, AnExportNeedsAnExtendedSlotAndLeavesTheDatasetsFileAlone) {
     const std::string baseline = Example("Baseline.ctr", "Baseline.ctr");
     OpenFile(baseline);

@@ -266,6 +266,60 @@ TEST_F(PlotLayers, AxesLabelsInMillimetresAndInches) {
     EXPECT_EQ(paper.penWidth, 5);
 }
 
+TEST_F(PlotLayers, TickLabelsThatWouldOverlapTheLastOneDrawnAreLeftOut) {
+    struct Extent {
+        double low, high;
+        std::string text;
+    };
+    const auto expectApart = [](const std::vector<Extent>& labels, const char* axis) {
+        for (size_t i = 1; i < labels.size(); ++i) {
+            EXPECT_LE(labels[i - 1].high, labels[i].low + 1e-9)
+                << axis << " " << labels[i - 1].text << " runs into " << labels[i].text;
+        }
+    };
+    size_t leftOut = 0;
+    for (const bool printing : {false, true}) {
+        for (const double width : {9000.0, 4800.0}) {
+            for (const int16_t quadrant : {0, 1, 4}) {
+                SCOPED_TRACE(testing::Message()
+                             << "printing " << printing << ", width " << width << ", quadrant " << quadrant);
+                SetRange(0, 30, 0, 60);
+                RecordingDrawingSurface surface(width, width * 0.75);
+                OUTPUT::SetPlotScale(surface, printing, quadrant);
+                const double height = surface.TextHeight("A");
+                OUTPUT::DrawGrid(surface, printing);
+                OUTPUT::DrawAxes(surface, printing);
+                EXPECT_EQ(surface.OperationsOf(Kind::Line).size(), 6U + 12U + 2U);
+
+                std::vector<Extent> across, upwards;
+                for (const Op& text : surface.OperationsOf(Kind::PrintText)) {
+                    if (text.text == "RRH " || text.text == "FRH") {
+                        continue;
+                    }
+                    if (std::fabs(text.y1 - -height / 2) < 1e-9) {
+                        across.push_back({text.x1, text.x1 + surface.TextWidth(text.text), text.text});
+                    } else {
+                        upwards.push_back({text.y1 - height, text.y1, text.text});
+                    }
+                }
+                ASSERT_FALSE(across.empty());
+                ASSERT_FALSE(upwards.empty());
+                EXPECT_EQ(across.front().text, "0.0");
+                EXPECT_EQ(upwards.front().text, "0.0");
+                expectApart(across, "RRH");
+                expectApart(upwards, "FRH");
+                // Every label shown sits on its own tick.
+                for (const Extent& label : across) {
+                    const double tick = (label.low + label.high) / 2;
+                    EXPECT_NEAR(std::remainder(tick, 5.0), 0, 1e-6) << label.text;
+                }
+                leftOut += 13 - across.size() + 7 - upwards.size();
+            }
+        }
+    }
+    EXPECT_GT(leftOut, 0U);
+}
+
 TEST_F(PlotLayers, ContourLinesPensColoursAndSkippedSegments) {
     DataSet data;
     RectangleDataSet(data);
