@@ -34,6 +34,10 @@ constexpr int PathNotFound = 76;
 
 std::string ErrorDescription(int number);
 
+// What a message shows after "Error was ": the description of a raised Error, else what() of any other
+// exception.
+std::string ErrorDescription(const std::exception& error);
+
 // Raises the runtime error `number` with its standard description.
 [[noreturn]] void Raise(int number, const std::string& source = "");
 

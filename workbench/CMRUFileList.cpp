@@ -14,11 +14,6 @@ namespace {
 // Captions show at most this many characters after the dots.
 constexpr size_t CaptionTail = 32;
 
-std::string Description(const std::exception& error) {
-    const auto* raised = dynamic_cast<const platform::Error*>(&error);
-    return raised != nullptr ? raised->description : error.what();
-}
-
 template <class Step>
 bool PassOver(Step&& step) {
     try {
@@ -115,9 +110,9 @@ void CMRUFileList::Initialise(RecentFilesMenu& menu, int32_t capacity, bool sepa
         initialised_ = true;
         ReadFileList();
     } catch (const std::exception& error) {
-        platform::MsgBox(
-            "There was an error while initialising the MRU object.\rError was " + Description(error),
-            platform::MessageButtons::Ok, platform::MessageIcon::Information);
+        platform::MsgBox("There was an error while initialising the MRU object.\rError was " +
+                             platform::ErrorDescription(error),
+                         platform::MessageButtons::Ok, platform::MessageIcon::Information);
     }
 }
 

@@ -22,11 +22,6 @@ namespace {
 constexpr const char* OpenFilter = "Rarovaz files (*.ctr; *.dat)|*.ctr;*.dat";
 constexpr const char* SaveAsFilter = "Rarovaz files (*.ctr)|*.ctr|Extended files (*.ext)|*.ext";
 
-std::string Description(const std::exception& error) {
-    const auto* raised = dynamic_cast<const platform::Error*>(&error);
-    return raised != nullptr ? raised->description : error.what();
-}
-
 void Exclamation(const std::string& text) {
     platform::MsgBox(text, platform::MessageButtons::Ok, platform::MessageIcon::Exclamation);
 }
@@ -82,7 +77,7 @@ void frmContour::closeEvent(QCloseEvent* event) {
         Form_Unload(cancel);
     } catch (const std::exception& error) {
         // The settings could not be written: say why, and close all the same.
-        Exclamation(Description(error));
+        Exclamation(platform::ErrorDescription(error));
         cancel = false;
     }
     if (cancel) {
@@ -120,7 +115,7 @@ void frmContour::mnuFNew_Click() {
         ShowDatasetEditor(this, true);
     } catch (const std::exception& error) {
         Exclamation("There was an error while creating a blank dataset\r\n\r\nError was " +
-                    Description(error));
+                    platform::ErrorDescription(error));
     }
 }
 
@@ -142,7 +137,8 @@ void frmContour::mnuFOpen_Click() {
         FileOpen(path);
         Settings.Paths.DataPath = platform::ParseFileDir(path);
     } catch (const std::exception& error) {
-        Exclamation("There was an error while processing file\r\rError was " + Description(error));
+        Exclamation("There was an error while processing file\r\rError was " +
+                    platform::ErrorDescription(error));
         platform::Ui().SetPointer(platform::Pointer::Default);
     }
 }
@@ -177,7 +173,8 @@ void frmContour::FileOpen(const std::string& path) {
     } catch (const std::exception& error) {
         // The menus may have been reset on the half-processed copy.
         PassOver([this] { ResetMenus(); });
-        Exclamation("There was an error while processing file\r\n\r\nError was " + Description(error));
+        Exclamation("There was an error while processing file\r\n\r\nError was " +
+                    platform::ErrorDescription(error));
     }
     platform::Ui().SetPointer(platform::Pointer::Default);
 }
@@ -241,7 +238,8 @@ void frmContour::FileSave(const std::string& path) {
         SetTitle(dataset.Title);
         RecordRecentFile(written);
     } catch (const std::exception& error) {
-        Exclamation("There was an error while saving the file\r\rError was: " + Description(error));
+        Exclamation("There was an error while saving the file\r\rError was: " +
+                    platform::ErrorDescription(error));
     }
 }
 
@@ -256,7 +254,8 @@ void frmContour::mnuFPrint_Click() {
         dialog.Form_Load();
         ShowModal(dialog);
     } catch (const std::exception& error) {
-        Exclamation("There was an error while printing\r\n\r\nError was :" + Description(error));
+        Exclamation("There was an error while printing\r\n\r\nError was :" +
+                    platform::ErrorDescription(error));
     }
 }
 
