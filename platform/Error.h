@@ -45,6 +45,18 @@ std::string ErrorDescription(const std::exception& error);
 // as the source of what failed inside it.
 [[noreturn]] void RaiseFrom(const Error& error, const std::string& source);
 
+// Runs a step that continues past errors: any exception it throws is passed over without a message.
+// Tells whether the step ran to its end.
+template <class Step>
+bool PassOver(Step&& step) {
+    try {
+        step();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 // Checked 64-bit division: a zero divisor raises 11 "Division by zero" (0 / 0 raises 6 "Overflow"), as the
 // runtime did where C++ would give an infinity or NaN.
 double Divide(double numerator, double denominator);

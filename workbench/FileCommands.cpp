@@ -26,30 +26,21 @@ void Exclamation(const std::string& text) {
     platform::MsgBox(text, platform::MessageButtons::Ok, platform::MessageIcon::Exclamation);
 }
 
-// Steps that continue past errors: a failing one is passed over without a message.
-template <class Step>
-void PassOver(Step&& step) {
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
-
 }  // namespace
 
 // ---- Start-up and shut-down ----
 
 void frmContour::Form_Load() {
-    PassOver([this] { RestoreFormPosition(*this, 9600, 7200); });
-    PassOver([this] { InitialiseApplication(*this); });
+    platform::PassOver([this] { RestoreFormPosition(*this, 9600, 7200); });
+    platform::PassOver([this] { InitialiseApplication(*this); });
     settingsRead_ = SettingsWereRead();
     // The help file beside the program is looked up when F1 is pressed; the status bar is built with the
     // window.
-    PassOver([this] { ResetMenus(); });
-    PassOver([this] { SetTitle(""); });
-    PassOver([this] { ApplyCurrentPlotType(); });
-    PassOver([this] { BuildRecentFiles(); });
-    PassOver([this] { ShowSplash(); });
+    platform::PassOver([this] { ResetMenus(); });
+    platform::PassOver([this] { SetTitle(""); });
+    platform::PassOver([this] { ApplyCurrentPlotType(); });
+    platform::PassOver([this] { BuildRecentFiles(); });
+    platform::PassOver([this] { ShowSplash(); });
 }
 
 void frmContour::Form_Unload(bool& cancel) {
@@ -63,11 +54,11 @@ void frmContour::Form_Unload(bool& cancel) {
     cancel = false;
     // Released, the recent-files list writes itself; it keeps what it read, so it is written also when the
     // other settings were not read.
-    PassOver([this] { mMRU_.reset(); });
+    platform::PassOver([this] { mMRU_.reset(); });
     if (!settingsRead_) {
         return;
     }
-    PassOver([this] { SaveFormPosition(*this, true); });
+    platform::PassOver([this] { SaveFormPosition(*this, true); });
     WriteSettings();
 }
 
@@ -172,7 +163,7 @@ void frmContour::FileOpen(const std::string& path) {
         updatePlot_(0, false);
     } catch (const std::exception& error) {
         // The menus may have been reset on the half-processed copy.
-        PassOver([this] { ResetMenus(); });
+        platform::PassOver([this] { ResetMenus(); });
         Exclamation("There was an error while processing file\r\n\r\nError was " +
                     platform::ErrorDescription(error));
     }
@@ -180,7 +171,7 @@ void frmContour::FileOpen(const std::string& path) {
 }
 
 void frmContour::mnuFSave_Click() {
-    PassOver([this] {
+    platform::PassOver([this] {
         const std::string path = DataSets(CurrentDataset).FilePath;
         if (path.empty()) {
             mnuFSaveAs_Click();
@@ -193,7 +184,7 @@ void frmContour::mnuFSave_Click() {
 void frmContour::mnuFSaveAs_Click() {
     std::string path;
     bool chosen = false;
-    PassOver([&] {
+    platform::PassOver([&] {
         // The slot's title is proposed; it changes only when a file is written.
         path = DataSets(CurrentDataset).Title;
         std::string title;
@@ -205,8 +196,8 @@ void frmContour::mnuFSaveAs_Click() {
     if (!chosen) {
         return;
     }
-    PassOver([&] { FileSave(path); });
-    PassOver([&] { Settings.Paths.DataPath = platform::ParseFileDir(path); });
+    platform::PassOver([&] { FileSave(path); });
+    platform::PassOver([&] { Settings.Paths.DataPath = platform::ParseFileDir(path); });
 }
 
 void frmContour::FileSave(const std::string& path) {
