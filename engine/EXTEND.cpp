@@ -694,10 +694,8 @@ bool WriteExtendedFile(const std::string& filePath) {
         WriteWholeFile(filePath, ExtendedFileText(dataSet, SlotGrid(CurrentDataset)));
         return true;
     } catch (const std::exception& error) {
-        const auto* raised = dynamic_cast<const platform::Error*>(&error);
-        platform::MsgBox(
-            "Error saving file. Error was " + (raised ? raised->description : std::string(error.what())),
-            platform::MessageButtons::Ok, platform::MessageIcon::Exclamation);
+        platform::MsgBox("Error saving file. Error was " + platform::ErrorDescription(error),
+                         platform::MessageButtons::Ok, platform::MessageIcon::Exclamation);
         return false;
     }
 }

@@ -32,14 +32,12 @@ bool IsLineBreak(char c) {
 // small tables are always allowed.
 constexpr size_t TableElementsAlwaysAllowed = 4096;
 
+// Running out of memory shows the runtime's own "Out of memory" rather than the library's what().
 std::string Description(const std::exception& error) {
-    if (const auto* raised = dynamic_cast<const platform::Error*>(&error)) {
-        return raised->description;
-    }
     if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr) {
         return platform::ErrorDescription(7);
     }
-    return error.what();
+    return platform::ErrorDescription(error);
 }
 
 void ShowFailure(const std::string& text) {

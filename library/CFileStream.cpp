@@ -578,9 +578,8 @@ bool CFileStream::IsCompatibleVersion(bool abSilent, const std::optional<std::st
             ShowFailure(status);
         }
     } catch (const std::exception& error) {
-        const auto* runtimeError = dynamic_cast<const platform::Error*>(&error);
         ShowFailure("An error occured while checking for the required file version: " + compatible + LineEnd +
-                    "Error was " + (runtimeError != nullptr ? runtimeError->description : error.what()));
+                    "Error was " + platform::ErrorDescription(error));
         compatibleFound = false;
     }
     if (asStatus != nullptr) {

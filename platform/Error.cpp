@@ -25,6 +25,11 @@ std::string ErrorDescription(int number) {
     }
 }
 
+std::string ErrorDescription(const std::exception& error) {
+    const auto* raised = dynamic_cast<const Error*>(&error);
+    return raised != nullptr ? raised->description : error.what();
+}
+
 void Raise(int number, const std::string& source) { throw Error(number, source, ErrorDescription(number)); }
 
 void RaiseFrom(const Error& error, const std::string& source) {

@@ -34,12 +34,28 @@ constexpr int PathNotFound = 76;
 
 std::string ErrorDescription(int number);
 
+// What a message shows after "Error was ": the description of a raised Error, else what() of any other
+// exception.
+std::string ErrorDescription(const std::exception& error);
+
 // Raises the runtime error `number` with its standard description.
 [[noreturn]] void Raise(int number, const std::string& source = "");
 
 // Re-raises `error` with a new source, keeping number and description, as a procedure does that names itself
 // as the source of what failed inside it.
 [[noreturn]] void RaiseFrom(const Error& error, const std::string& source);
+
+// Runs a step that continues past errors: any exception it throws is passed over without a message.
+// Tells whether the step ran to its end.
+template <class Step>
+bool PassOver(Step&& step) {
+    try {
+        step();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
 
 // Checked 64-bit division: a zero divisor raises 11 "Division by zero" (0 / 0 raises 6 "Overflow"), as the
 // runtime did where C++ would give an infinity or NaN.

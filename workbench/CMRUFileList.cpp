@@ -14,21 +14,6 @@ namespace {
 // Captions show at most this many characters after the dots.
 constexpr size_t CaptionTail = 32;
 
-std::string Description(const std::exception& error) {
-    const auto* raised = dynamic_cast<const platform::Error*>(&error);
-    return raised != nullptr ? raised->description : error.what();
-}
-
-template <class Step>
-bool PassOver(Step&& step) {
-    try {
-        step();
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
 bool IsSeparator(char c) {
     return c == '\\' || c == '/';
 }
@@ -37,7 +22,7 @@ bool IsSeparator(char c) {
 
 CMRUFileList::~CMRUFileList() {
     if (initialised_) {
-        PassOver([this] { WriteFileList(); });
+        platform::PassOver([this] { WriteFileList(); });
     }
 }
 
@@ -61,7 +46,7 @@ bool CMRUFileList::FileExists(int32_t position) const {
 }
 
 void CMRUFileList::AddFile(const std::string& path) {
-    PassOver([&] {
+    platform::PassOver([&] {
         if (path.empty()) {
             return;
         }
@@ -115,9 +100,9 @@ void CMRUFileList::Initialise(RecentFilesMenu& menu, int32_t capacity, bool sepa
         initialised_ = true;
         ReadFileList();
     } catch (const std::exception& error) {
-        platform::MsgBox(
-            "There was an error while initialising the MRU object.\rError was " + Description(error),
-            platform::MessageButtons::Ok, platform::MessageIcon::Information);
+        platform::MsgBox("There was an error while initialising the MRU object.\rError was " +
+                             platform::ErrorDescription(error),
+                         platform::MessageButtons::Ok, platform::MessageIcon::Information);
     }
 }
 
@@ -126,7 +111,7 @@ bool CMRUFileList::ReadFileList() {
         return true;
     }
     int32_t stored = 0;
-    PassOver([&] {
+    platform::PassOver([&] {
         stored = platform::StoredWholeNumber(platform::GetSetting(ApplicationTitle, Section(), "Count", "0"));
     });
     // A count edited by hand beyond the list's size (or below 0) reads what fits.
@@ -135,7 +120,7 @@ bool CMRUFileList::ReadFileList() {
     count_ = 0;
     for (int32_t n = 1; n <= stored; ++n) {
         std::string path;
-        PassOver([&] {
+        platform::PassOver([&] {
             path = platform::GetSetting(ApplicationTitle, Section(), "File" + std::to_string(n), "");
         });
         // An empty entry leaves no gap: the entries after it move up.
@@ -181,14 +166,14 @@ std::string CMRUFileList::FileMenuCaption(int32_t position) const {
 
 bool CMRUFileList::WriteFileList() const {
     const std::string section = Section();
-    bool complete = PassOver(
+    bool complete = platform::PassOver(
         [&] { platform::SaveSetting(ApplicationTitle, section, "MaxCount", std::to_string(capacity_)); });
     int32_t saved = 0;
     for (int32_t position = 1; position <= count_; ++position) {
         if (!FileExists(position)) {
             continue;
         }
-        if (PassOver([&] {
+        if (platform::PassOver([&] {
                 platform::SaveSetting(ApplicationTitle, section, "File" + std::to_string(saved + 1),
                                       File(position));
             })) {
@@ -197,7 +182,7 @@ bool CMRUFileList::WriteFileList() const {
             complete = false;
         }
     }
-    return PassOver(
+    return platform::PassOver(
                [&] { platform::SaveSetting(ApplicationTitle, section, "Count", std::to_string(saved)); }) &&
            complete;
 }

@@ -15,20 +15,12 @@ namespace ExtendDialog {
 
 namespace {
 
-template <class Step>
-void PassOver(Step&& step) {
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
-
 std::string BoxText(float millimetres) {
     return platform::PatternText(double(millimetres) * double(DispUnit.Factor), DispUnit.Format);
 }
 
 void Store(const std::string& text, float& setting) {
-    PassOver([&] {
+    platform::PassOver([&] {
         const double typed = platform::LeadingNumber(text);
         if (!(typed > 0)) {
             return;
@@ -51,18 +43,18 @@ bool ExtendCurrentDataset() {
     bool extended = false;
     // A failure of the extension itself leaves the dataset as it was; transferring would then put an
     // earlier grid, or none, in its place and overwrite the contour copies an earlier export needs.
-    PassOver([&] { extended = EXTEND::Extend_map(); });
+    platform::PassOver([&] { extended = EXTEND::Extend_map(); });
     if (!extended) {
         return false;
     }
     // The extension put the pointer back; the rest of the work is as long again.
     platform::Ui().SetPointer(platform::Pointer::Hourglass);
-    PassOver([] { EXTEND::TransferExtendedMap(); });
-    PassOver([] { EXTEND::TransferOldData(); });
-    PassOver([] { Data::CalculateDerivedChannels(DataSets(CurrentDataset).Values, true, true); });
-    PassOver([] { MContour::ProcessMapData(DataSets(CurrentDataset).Map); });
-    PassOver([] { Data::ContourDataSet(DataSets(CurrentDataset)); });
-    PassOver([] { DataSets(CurrentDataset).Loaded = true; });
+    platform::PassOver([] { EXTEND::TransferExtendedMap(); });
+    platform::PassOver([] { EXTEND::TransferOldData(); });
+    platform::PassOver([] { Data::CalculateDerivedChannels(DataSets(CurrentDataset).Values, true, true); });
+    platform::PassOver([] { MContour::ProcessMapData(DataSets(CurrentDataset).Map); });
+    platform::PassOver([] { Data::ContourDataSet(DataSets(CurrentDataset)); });
+    platform::PassOver([] { DataSets(CurrentDataset).Loaded = true; });
     return true;
 }
 

@@ -22,22 +22,8 @@ namespace {
 constexpr const char* OpenFilter = "Rarovaz files (*.ctr; *.dat)|*.ctr;*.dat";
 constexpr const char* SaveAsFilter = "Rarovaz files (*.ctr)|*.ctr|Extended files (*.ext)|*.ext";
 
-std::string Description(const std::exception& error) {
-    const auto* raised = dynamic_cast<const platform::Error*>(&error);
-    return raised != nullptr ? raised->description : error.what();
-}
-
 void Exclamation(const std::string& text) {
     platform::MsgBox(text, platform::MessageButtons::Ok, platform::MessageIcon::Exclamation);
-}
-
-// Steps that continue past errors: a failing one is passed over without a message.
-template <class Step>
-void PassOver(Step&& step) {
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
 }
 
 }  // namespace
@@ -45,16 +31,16 @@ void PassOver(Step&& step) {
 // ---- Start-up and shut-down ----
 
 void frmContour::Form_Load() {
-    PassOver([this] { RestoreFormPosition(*this, 9600, 7200); });
-    PassOver([this] { InitialiseApplication(*this); });
+    platform::PassOver([this] { RestoreFormPosition(*this, 9600, 7200); });
+    platform::PassOver([this] { InitialiseApplication(*this); });
     settingsRead_ = SettingsWereRead();
     // The help file beside the program is looked up when F1 is pressed; the status bar is built with the
     // window.
-    PassOver([this] { ResetMenus(); });
-    PassOver([this] { SetTitle(""); });
-    PassOver([this] { ApplyCurrentPlotType(); });
-    PassOver([this] { BuildRecentFiles(); });
-    PassOver([this] { ShowSplash(); });
+    platform::PassOver([this] { ResetMenus(); });
+    platform::PassOver([this] { SetTitle(""); });
+    platform::PassOver([this] { ApplyCurrentPlotType(); });
+    platform::PassOver([this] { BuildRecentFiles(); });
+    platform::PassOver([this] { ShowSplash(); });
 }
 
 void frmContour::Form_Unload(bool& cancel) {
@@ -68,11 +54,11 @@ void frmContour::Form_Unload(bool& cancel) {
     cancel = false;
     // Released, the recent-files list writes itself; it keeps what it read, so it is written also when the
     // other settings were not read.
-    PassOver([this] { mMRU_.reset(); });
+    platform::PassOver([this] { mMRU_.reset(); });
     if (!settingsRead_) {
         return;
     }
-    PassOver([this] { SaveFormPosition(*this, true); });
+    platform::PassOver([this] { SaveFormPosition(*this, true); });
     WriteSettings();
 }
 
@@ -82,7 +68,7 @@ void frmContour::closeEvent(QCloseEvent* event) {
         Form_Unload(cancel);
     } catch (const std::exception& error) {
         // The settings could not be written: say why, and close all the same.
-        Exclamation(Description(error));
+        Exclamation(platform::ErrorDescription(error));
         cancel = false;
     }
     if (cancel) {
@@ -120,7 +106,7 @@ void frmContour::mnuFNew_Click() {
         ShowDatasetEditor(this, true);
     } catch (const std::exception& error) {
         Exclamation("There was an error while creating a blank dataset\r\n\r\nError was " +
-                    Description(error));
+                    platform::ErrorDescription(error));
     }
 }
 
@@ -142,7 +128,8 @@ void frmContour::mnuFOpen_Click() {
         FileOpen(path);
         Settings.Paths.DataPath = platform::ParseFileDir(path);
     } catch (const std::exception& error) {
-        Exclamation("There was an error while processing file\r\rError was " + Description(error));
+        Exclamation("There was an error while processing file\r\rError was " +
+                    platform::ErrorDescription(error));
         platform::Ui().SetPointer(platform::Pointer::Default);
     }
 }
@@ -176,14 +163,15 @@ void frmContour::FileOpen(const std::string& path) {
         updatePlot_(0, false);
     } catch (const std::exception& error) {
         // The menus may have been reset on the half-processed copy.
-        PassOver([this] { ResetMenus(); });
-        Exclamation("There was an error while processing file\r\n\r\nError was " + Description(error));
+        platform::PassOver([this] { ResetMenus(); });
+        Exclamation("There was an error while processing file\r\n\r\nError was " +
+                    platform::ErrorDescription(error));
     }
     platform::Ui().SetPointer(platform::Pointer::Default);
 }
 
 void frmContour::mnuFSave_Click() {
-    PassOver([this] {
+    platform::PassOver([this] {
         const std::string path = DataSets(CurrentDataset).FilePath;
         if (path.empty()) {
             mnuFSaveAs_Click();
@@ -196,7 +184,7 @@ void frmContour::mnuFSave_Click() {
 void frmContour::mnuFSaveAs_Click() {
     std::string path;
     bool chosen = false;
-    PassOver([&] {
+    platform::PassOver([&] {
         // The slot's title is proposed; it changes only when a file is written.
         path = DataSets(CurrentDataset).Title;
         std::string title;
@@ -211,9 +199,9 @@ void frmContour::mnuFSaveAs_Click() {
     // Only a written file moves the data folder: a folder that refused the file is no place to start every
     // later dialog in.
     bool written = false;
-    PassOver([&] { written = FileSave(path); });
+    platform::PassOver([&] { written = FileSave(path); });
     if (written) {
-        PassOver([&] { Settings.Paths.DataPath = platform::ParseFileDir(path); });
+        platform::PassOver([&] { Settings.Paths.DataPath = platform::ParseFileDir(path); });
     }
 }
 
@@ -248,7 +236,8 @@ bool frmContour::FileSave(const std::string& path) {
         RecordRecentFile(written);
         return true;
     } catch (const std::exception& error) {
-        Exclamation("There was an error while saving the file\r\rError was: " + Description(error));
+        Exclamation("There was an error while saving the file\r\rError was: " +
+                    platform::ErrorDescription(error));
     }
     return false;
 }
@@ -264,7 +253,8 @@ void frmContour::mnuFPrint_Click() {
         dialog.Form_Load();
         ShowModal(dialog);
     } catch (const std::exception& error) {
-        Exclamation("There was an error while printing\r\n\r\nError was :" + Description(error));
+        Exclamation("There was an error while printing\r\n\r\nError was :" +
+                    platform::ErrorDescription(error));
     }
 }
 

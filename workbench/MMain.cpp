@@ -23,28 +23,21 @@ constexpr const char* OldLayoutSections[] = {"ATMOSPHERE", "DISPLAY PREFERENCES"
                                              "WINDOW"};
 constexpr const char* CurrentLayout = "v2";
 
-template <class Statement>
-void ContinueOnError(Statement&& statement) {
-    try {
-        statement();
-    } catch (const std::exception&) {
-    }
-}
-
 // A stored value, or nothing when the key (or its section) does not exist and the default applies.
 std::optional<std::string> Stored(const char* section, const std::string& key) {
     return platform::LookUpSetting(ApplicationTitle, section, key);
 }
 
 void ReadText(const char* section, const char* key, const std::string& defaultValue, std::string& variable) {
-    ContinueOnError([&] { variable = platform::GetSetting(ApplicationTitle, section, key, defaultValue); });
+    platform::PassOver(
+        [&] { variable = platform::GetSetting(ApplicationTitle, section, key, defaultValue); });
 }
 
 // A stored number that cannot be read takes the default, so that writing the settings back at exit does not
 // replace the user's value by a zero.
 void ReadSingle(const char* section, const std::string& key, float defaultValue, float& variable) {
     variable = defaultValue;
-    ContinueOnError([&] {
+    platform::PassOver([&] {
         const auto text = Stored(section, key);
         variable = text ? platform::StoredSingle(*text) : defaultValue;
     });
@@ -52,14 +45,14 @@ void ReadSingle(const char* section, const std::string& key, float defaultValue,
 
 void ReadWhole(const char* section, const std::string& key, int32_t defaultValue, int32_t& variable) {
     variable = defaultValue;
-    ContinueOnError([&] {
+    platform::PassOver([&] {
         const auto text = Stored(section, key);
         variable = text ? platform::StoredWholeNumber(*text) : defaultValue;
     });
 }
 
 void ReadFlag(const char* section, const char* key, bool defaultValue, bool& variable) {
-    ContinueOnError([&] {
+    platform::PassOver([&] {
         const auto text = Stored(section, key);
         variable = text ? platform::StoredFlag(*text) : defaultValue;
     });
@@ -93,10 +86,10 @@ std::string ProgramFolder() {
 }
 
 void ReadSettings() {
-    ContinueOnError([] {
+    platform::PassOver([] {
         if (platform::GetSetting(ApplicationTitle, "GENERAL", "Setting version", "") != CurrentLayout) {
             for (const char* section : OldLayoutSections) {
-                ContinueOnError([&] { platform::DeleteSetting(ApplicationTitle, section); });
+                platform::PassOver([&] { platform::DeleteSetting(ApplicationTitle, section); });
             }
         }
     });
@@ -125,14 +118,14 @@ void ReadSettings() {
     ReadWhole("PlotSettings", "ContourValueFontSize", 6, plot.ContourValueFontSize);
 
     int32_t colourCount = 0;
-    ContinueOnError(
+    platform::PassOver(
         [&] { ReadWhole("PlotSettings", "NumberOfColours", Channels.UpperBound(), colourCount); });
     // Reads beyond the channel table fail and are skipped, so the loop stops at the table's end: a stored
     // count of two thousand million would otherwise keep start-up busy for hours.
     int32_t lastColour = colourCount;
-    ContinueOnError([&] { lastColour = std::min(colourCount, Channels.UpperBound()); });
+    platform::PassOver([&] { lastColour = std::min(colourCount, Channels.UpperBound()); });
     for (int n = 1; n <= lastColour; ++n) {
-        ContinueOnError([&] {
+        platform::PassOver([&] {
             ChannelInfo& channel = Channels(n);
             ReadWhole("PlotSettings", ChannelKey("Channel", n), channel.DefaultColour, channel.Colour);
         });
@@ -142,7 +135,7 @@ void ReadSettings() {
     ReadWhole("PlotSettings", "NumAutoLines", 10, NumAutoLines);
 
     for (int n = 1; n <= NumChannels; ++n) {
-        ContinueOnError([&] {
+        platform::PassOver([&] {
             ChannelInfo& channel = Channels(n);
             ReadSingle("Contours", ChannelKey("Min ", n), 0, channel.Min);
             ReadSingle("Contours", ChannelKey("Max ", n), 5, channel.Max);
@@ -219,7 +212,7 @@ void InitialiseApplication(frmContour& window) {
     settingsRead = false;
     // Folders that cannot be made leave the settings in the store, which has a folder of its own: start-up
     // goes on without them.
-    ContinueOnError([] { CreateUserFolders(); });
+    platform::PassOver([] { CreateUserFolders(); });
     Settings.VersionText = std::to_string(ProgramVersionMajor) + "." + std::to_string(ProgramVersionMinor);
     SetFileDialog(&window.cdgCommonDialog());
     MaxAutoLines = 20;

@@ -197,9 +197,8 @@ void PrintDocuments(const std::vector<int16_t>& plotTypes, int orientation, cons
                 document->End();
             } catch (const std::exception& error) {
                 OUTPUT::SetPrinterPage(nullptr);
-                const auto* raised = dynamic_cast<const platform::Error*>(&error);
                 platform::MsgBox("There was an error while printing\r\n\r\nError was :" +
-                                     (raised != nullptr ? raised->description : std::string(error.what())),
+                                     platform::ErrorDescription(error),
                                  platform::MessageButtons::Ok, platform::MessageIcon::Exclamation);
             }
         }

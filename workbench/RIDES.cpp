@@ -180,15 +180,10 @@ std::string ReadWholeFile(const std::string& path) {
     return contents;
 }
 
-std::string Description(const std::exception& error) {
-    const auto* raised = dynamic_cast<const platform::Error*>(&error);
-    return raised != nullptr ? raised->description : error.what();
-}
-
 void ShowReadFailure(const std::string& path, const std::exception& error) {
-    platform::MsgBox(
-        "There was an error while reading file: " + path + "\r\n\r\nError was " + Description(error),
-        platform::MessageButtons::Ok, platform::MessageIcon::Exclamation);
+    platform::MsgBox("There was an error while reading file: " + path + "\r\n\r\nError was " +
+                         platform::ErrorDescription(error),
+                     platform::MessageButtons::Ok, platform::MessageIcon::Exclamation);
 }
 
 bool Commit(Slice& slice) {

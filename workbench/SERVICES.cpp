@@ -26,11 +26,6 @@ constexpr const char* PasteQuestion =
     "This will paste data from the Windows Clipboard into the grid. Any current data will be "
     "overwritten.\r\rContinue?";
 
-std::string Description(const std::exception& error) {
-    const auto* raised = dynamic_cast<const platform::Error*>(&error);
-    return raised != nullptr ? raised->description : error.what();
-}
-
 QClipboard& Clipboard() {
     QClipboard* clipboard = QApplication::clipboard();
     if (clipboard == nullptr) {
@@ -75,7 +70,7 @@ void CopyGridToClipboard(GridControl& grid) {
         clipboard.clear();
         clipboard.setText(platform::DisplayText(grid.Model().Clip()));
     } catch (const std::exception& error) {
-        platform::MsgBox("Failed to copy grid contents. Error was " + Description(error),
+        platform::MsgBox("Failed to copy grid contents. Error was " + platform::ErrorDescription(error),
                          platform::MessageButtons::Ok, platform::MessageIcon::Exclamation);
     }
 }
@@ -96,7 +91,7 @@ bool PasteGridFromClipboard(GridControl& grid) {
         return true;
     } catch (const std::exception& error) {
         grid.ShowModel();
-        platform::MsgBox("Failed to paste grid contents. Error was " + Description(error),
+        platform::MsgBox("Failed to paste grid contents. Error was " + platform::ErrorDescription(error),
                          platform::MessageButtons::Ok, platform::MessageIcon::Exclamation);
         return false;
     }

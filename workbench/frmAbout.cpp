@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "platform/Error.h"
 #include "workbench/AboutBoxRules.h"
 #include "workbench/Emblem.h"
 #include "workbench/MMain.h"
@@ -20,14 +21,6 @@ namespace {
 constexpr int BoxWidth = 7470 / 15;
 constexpr int BoxHeight = 4485 / 15;
 constexpr int ProgramRevision = 0;
-
-template <class Step>
-void PassOver(Step&& step) {
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
 
 // The product picture across the middle: the emblem beside a sketch of the map it comes from, contour
 // lines of a downforce map over the ride-height axes.
@@ -196,14 +189,14 @@ void frmAbout::Load(int interval, QWidget* owner, bool closeOnClick) {
         if (!showing_) {
             Form_Load();
         }
-        PassOver([this] {
+        platform::PassOver([this] {
             if (const QScreen* screen = QGuiApplication::primaryScreen()) {
                 move(screen->geometry().center() - rect().center());
             }
         });
         show();
         raise();
-        PassOver([this] { activateWindow(); });
+        platform::PassOver([this] { activateWindow(); });
         tmrTimer_.stop();
         if (interval > 0) {
             tmrTimer_.start(interval);
@@ -216,23 +209,25 @@ void frmAbout::Load(int interval, QWidget* owner, bool closeOnClick) {
 
 void frmAbout::Form_Load() {
     showing_ = true;
-    PassOver([this] {
+    platform::PassOver([this] {
         lblVersion_->setText(
             QString::fromStdString(AboutBox::VersionCaption("", ProgramVersionMajor, ProgramVersionMinor)));
     });
-    PassOver([this] { labBuild_->setText(QString::fromStdString(AboutBox::BuildCaption(ProgramRevision))); });
-    PassOver([this] { imgMain_->setCursor(closeOnClick_ ? Qt::PointingHandCursor : Qt::ArrowCursor); });
+    platform::PassOver(
+        [this] { labBuild_->setText(QString::fromStdString(AboutBox::BuildCaption(ProgramRevision))); });
+    platform::PassOver(
+        [this] { imgMain_->setCursor(closeOnClick_ ? Qt::PointingHandCursor : Qt::ArrowCursor); });
 }
 
 void frmAbout::Unload() {
-    PassOver([this] {
+    platform::PassOver([this] {
         if (owner_) {
             owner_->setEnabled(true);
         }
         owner_ = nullptr;
     });
-    PassOver([this] { tmrTimer_.stop(); });
-    PassOver([this] { hide(); });
+    platform::PassOver([this] { tmrTimer_.stop(); });
+    platform::PassOver([this] { hide(); });
     Form_Unload();
 }
 

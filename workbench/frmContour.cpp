@@ -410,9 +410,8 @@ void frmContour::mnuImport_Click() {
         }
         ResetMenus();
     } catch (const std::exception& error) {
-        const auto* raised = dynamic_cast<const platform::Error*>(&error);
         platform::MsgBox("An error occurred in mnuImport_click while reading file.\r\n\r\nError was : " +
-                             (raised != nullptr ? raised->description : std::string(error.what())),
+                             platform::ErrorDescription(error),
                          platform::MessageButtons::Ok, platform::MessageIcon::Exclamation);
     }
 }

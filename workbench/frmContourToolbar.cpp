@@ -10,6 +10,7 @@
 #include <exception>
 
 #include "engine/GLOBALS.h"
+#include "platform/Error.h"
 #include "platform/UserInterface.h"
 #include "platform/qt/ImageSurface.h"
 #include "workbench/AboutBoxRules.h"
@@ -22,14 +23,6 @@
 #include "workbench/frmContour.h"
 
 namespace {
-
-template <class Step>
-void PassOver(Step&& step) {
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
 
 constexpr int RecentFileCapacity = 4;
 
@@ -55,7 +48,7 @@ class CrossHair : public QWidget {
     }
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        PassOver([&] { painting_(painter); });
+        platform::PassOver([&] { painting_(painter); });
     }
 
   private:
@@ -98,7 +91,7 @@ void frmContour::BuildToolbar() {
     auto* viewGroup = new QActionGroup(tlbToolbar_);
     viewGroup->setExclusive(true);
     for (const Toolbar::ButtonSpec& spec : Toolbar::Buttons()) {
-        PassOver([&] {
+        platform::PassOver([&] {
             if (spec.style == Toolbar::ButtonStyle::Separator) {
                 tlbToolbar_->addSeparator();
                 return;
@@ -138,7 +131,7 @@ void frmContour::UpdateToolbar() {
         const QAction* item = Item(name);
         return item != nullptr && item->isEnabled();
     };
-    PassOver([&] {
+    platform::PassOver([&] {
         menus.newEnabled = enabled("mnuFNew");
         menus.openEnabled = enabled("mnuFOpen");
         menus.saveEnabled = enabled("mnuFSave");
@@ -152,7 +145,7 @@ void frmContour::UpdateToolbar() {
         menus.currentDataset = CurrentDataset;
     });
     for (const Toolbar::ButtonState& state : Toolbar::ButtonStates(menus)) {
-        PassOver([&] {
+        platform::PassOver([&] {
             QToolButton* button = ToolbarButton(state.key);
             if (button == nullptr || button->defaultAction() == nullptr) {
                 return;
@@ -172,7 +165,7 @@ void frmContour::UpdateToolbar() {
 
 void frmContour::tlbToolbar_ButtonClick(const std::string& key) {
     // The toolbar goes on past errors without a message; the commands show their own.
-    PassOver([&] {
+    platform::PassOver([&] {
         const Toolbar::ButtonCommand command = Toolbar::CommandOfKey(key);
         const auto menuCommand = [this](const char* name) {
             if (QAction* item = Item(name)) {
@@ -215,7 +208,7 @@ void frmContour::tlbToolbar_ButtonClick(const std::string& key) {
         }
     });
     // A group button that Qt pressed for a command that did not run is put back as the menus say.
-    PassOver([this] { UpdateToolbar(); });
+    platform::PassOver([this] { UpdateToolbar(); });
 }
 
 QLabel* frmContour::StatusPanel(const std::string& key) const {
@@ -226,7 +219,7 @@ QLabel* frmContour::StatusPanel(const std::string& key) const {
 // ---- Cursor read-out ----
 
 void frmContour::picPlot_MouseMove(const QPointF& position) {
-    PassOver([&] {
+    platform::PassOver([&] {
         const double pixelWidth = std::max(1, picPlot_->width());
         const double pixelHeight = std::max(1, picPlot_->height());
         const auto x = static_cast<float>(plotSurface_.ScaleLeft() +
@@ -274,7 +267,7 @@ QAction* frmContour::mnuFMRU(int index) const {
 void frmContour::BuildRecentFiles() {
     mnuFMRU_ = std::make_unique<RecentFilesActions>(
         findChild<QMenu*>("mnuFile"), Item("mnuFMRU(1)"), Item("mnuFExit"),
-        [this](int index) { PassOver([this, index] { mnuFMRU_Click(index); }); });
+        [this](int index) { platform::PassOver([this, index] { mnuFMRU_Click(index); }); });
     mMRU_ = std::make_unique<CMRUFileList>();
     mMRU_->Initialise(*mnuFMRU_, RecentFileCapacity, true, "");
     mMRU_->ListFiles(*mnuFMRU_);
@@ -283,7 +276,7 @@ void frmContour::BuildRecentFiles() {
 void frmContour::RecordRecentFile(const std::string& path) {
     if (mMRU_ && mnuFMRU_) {
         mMRU_->AddFile(path);
-        PassOver([this] { mMRU_->ListFiles(*mnuFMRU_); });
+        platform::PassOver([this] { mMRU_->ListFiles(*mnuFMRU_); });
     }
 }
 

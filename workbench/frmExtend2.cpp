@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/GLOBALS.h"
+#include "platform/Error.h"
 #include "platform/UserInterface.h"
 #include "platform/qt/QtUserInterface.h"
 #include "workbench/ExtendRules.h"
@@ -13,14 +14,6 @@ namespace {
 
 // The dialog whose boxes the extension reads; one is open at a time, as the form's one instance was.
 frmExtend2* openDialog = nullptr;
-
-template <class Step>
-void PassOver(Step&& step) {
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
 
 }  // namespace
 
@@ -82,14 +75,14 @@ std::string frmExtend2::OpenBoxText(int box) {
 
 void frmExtend2::Form_Load() {
     // The dialog keeps its laid-out size; only a stored position is applied.
-    PassOver([this] { RestoreFormPosition(*this, -1, -1); });
-    PassOver([this] {
+    platform::PassOver([this] { RestoreFormPosition(*this, -1, -1); });
+    platform::PassOver([this] {
         const ExtendDialog::BoxTexts texts = ExtendDialog::OpeningTexts();
         txtFrh_->setText(QString::fromStdString(texts[0]));
         txtRrh_->setText(QString::fromStdString(texts[1]));
         txtRhstep_->setText(QString::fromStdString(texts[2]));
     });
-    PassOver([this] {
+    platform::PassOver([this] {
         for (QLabel* unit : labDist_) {
             unit->setText(platform::DisplayText(DispUnit.Name));
         }
@@ -100,13 +93,13 @@ void frmExtend2::cmdOK_Click() {
     {
         platform::HourglassPointer hourglass;
         bool extended = false;
-        PassOver([&] { extended = ExtendDialog::ExtendCurrentDataset(); });
+        platform::PassOver([&] { extended = ExtendDialog::ExtendCurrentDataset(); });
         // A grid that was not built left the dataset as it was: nothing to redraw, and no position saved.
         if (extended) {
-            PassOver([] { OUTPUT::UpdatePlot(0, false); });
-            PassOver([this] { SaveFormPosition(*this, true); });
+            platform::PassOver([] { OUTPUT::UpdatePlot(0, false); });
+            platform::PassOver([this] { SaveFormPosition(*this, true); });
         }
-        PassOver([this] {
+        platform::PassOver([this] {
             ExtendDialog::StoreExtensionSettings({txtFrh_->text().toStdString(),
                                                   txtRrh_->text().toStdString(),
                                                   txtRhstep_->text().toStdString()});

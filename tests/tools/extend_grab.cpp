@@ -6,19 +6,18 @@
 //
 // It starts with the program's default settings (a temporary settings folder), whatever the user's are.
 
-#include <stdlib.h>
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
-#include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "engine/GLOBALS.h"
 #include "engine/MainWindowLink.h"
+#include "tests/tools/GrabSupport.h"
 #include "workbench/ModalDialog.h"
 #include "workbench/frmContour.h"
 
@@ -27,13 +26,9 @@ int main(int argc, char** argv) {
         std::cerr << "usage: extend_grab DATASET MAXFRH MAXRRH STEP OUT.png [WIDTH HEIGHT]\n";
         return 2;
     }
-    std::string settingsFolder = (std::filesystem::temp_directory_path() / "extend-grab-XXXXXX").string();
-    if (mkdtemp(settingsFolder.data()) == nullptr) {
+    const grab::TemporarySettings settings("extend-grab");
+    if (!settings.Made()) {
         return 1;
-    }
-    setenv("XDG_CONFIG_HOME", settingsFolder.c_str(), 1);
-    if (getenv("DISPLAY") == nullptr && getenv("WAYLAND_DISPLAY") == nullptr) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
 
     int result = 1;
@@ -41,13 +36,11 @@ int main(int argc, char** argv) {
         QApplication application(argc, argv);
         frmContour window;
         InstallMainWindow(&window);
-        window.Form_Load();
+        std::optional<grab::WindowSize> size;
         if (argc == 8) {
-            window.resize(std::stoi(argv[6]), std::stoi(argv[7]));
+            size = grab::WindowSize{std::stoi(argv[6]), std::stoi(argv[7])};
         }
-        window.show();
-        QApplication::processEvents();
-        window.FileOpen(argv[1]);
+        grab::OpenDataset(window, argv[1], size);
 
         // The dialogs as a user fills them in: the mesh ticked, then the grid's extent and step.
         SetModalRunner([&](QDialog& dialog) {
@@ -65,16 +58,13 @@ int main(int argc, char** argv) {
         window.Item("mnuExtendMap")->trigger();
         SetModalRunner(nullptr);
 
-        Settings.PlotSettings.CurrentPlotType = 1;
-        window.ApplyCurrentPlotType();
-        QApplication::processEvents();
+        grab::ShowPlotType(window, 1);
         if (DataSets(CurrentDataset).Extended) {
-            result = window.PlotImage().save(QString::fromStdString(argv[5]), "PNG") ? 0 : 1;
+            result = grab::SavePng(window.PlotImage(), argv[5]);
         } else {
             std::cerr << "extend_grab: the dataset was not extended\n";
         }
         InstallMainWindow(nullptr);
     }
-    std::filesystem::remove_all(settingsFolder);
     return result;
 }

@@ -7,17 +7,15 @@
 //
 // It starts with the program's default settings (a temporary settings folder), whatever the user's are.
 
-#include <stdlib.h>
-
 #include <QApplication>
 #include <QImage>
-#include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 
-#include "engine/GLOBALS.h"
 #include "engine/MLibFile.h"
 #include "engine/MainWindowLink.h"
+#include "tests/tools/GrabSupport.h"
 #include "workbench/frmContour.h"
 
 int main(int argc, char** argv) {
@@ -32,13 +30,9 @@ int main(int argc, char** argv) {
         std::cerr << "usage: plot_grab [--slice FILE.rht] DATASET PLOT_TYPE OUT.png [WIDTH HEIGHT]\n";
         return 2;
     }
-    std::string settingsFolder = (std::filesystem::temp_directory_path() / "plot-grab-XXXXXX").string();
-    if (mkdtemp(settingsFolder.data()) == nullptr) {
+    const grab::TemporarySettings settings("plot-grab");
+    if (!settings.Made()) {
         return 1;
-    }
-    setenv("XDG_CONFIG_HOME", settingsFolder.c_str(), 1);
-    if (getenv("DISPLAY") == nullptr && getenv("WAYLAND_DISPLAY") == nullptr) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
 
     int result = 1;
@@ -46,13 +40,11 @@ int main(int argc, char** argv) {
         QApplication application(argc, argv);
         frmContour window;
         InstallMainWindow(&window);
-        window.Form_Load();
+        std::optional<grab::WindowSize> size;
         if (argc == 6) {
-            window.resize(std::stoi(argv[4]), std::stoi(argv[5]));
+            size = grab::WindowSize{std::stoi(argv[4]), std::stoi(argv[5])};
         }
-        window.show();
-        QApplication::processEvents();
-        window.FileOpen(argv[1]);
+        grab::OpenDataset(window, argv[1], size);
         if (!slicePath.empty()) {
             ScriptedFileDialog chooser;
             chooser.answers.push_back({false, slicePath, 1});
@@ -60,12 +52,9 @@ int main(int argc, char** argv) {
             window.mnuImport_Click();
             SetFileDialog(&window.cdgCommonDialog());
         }
-        Settings.PlotSettings.CurrentPlotType = std::stoi(argv[2]);
-        window.ApplyCurrentPlotType();
-        QApplication::processEvents();
-        result = window.PlotImage().save(QString::fromStdString(argv[3]), "PNG") ? 0 : 1;
+        grab::ShowPlotType(window, std::stoi(argv[2]));
+        result = grab::SavePng(window.PlotImage(), argv[3]);
         InstallMainWindow(nullptr);
     }
-    std::filesystem::remove_all(settingsFolder);
     return result;
 }

@@ -8,13 +8,11 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPixmap>
-#include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <string>
 
-#include "engine/GLOBALS.h"
 #include "engine/MainWindowLink.h"
+#include "tests/tools/GrabSupport.h"
 #include "workbench/frmAbout.h"
 #include "workbench/frmContour.h"
 
@@ -24,26 +22,17 @@ namespace {
 int GrabWindow(char** argv) {
     frmContour window;
     InstallMainWindow(&window);
-    window.Form_Load();
-    if (window.AboutBox() != nullptr) {
-        window.AboutBox()->Unload();
-    }
-    window.resize(std::stoi(argv[4]), std::stoi(argv[5]));
-    window.show();
-    QApplication::processEvents();
-    window.FileOpen(argv[1]);
-    Settings.PlotSettings.CurrentPlotType = std::stoi(argv[2]);
-    window.ApplyCurrentPlotType();
-    QApplication::processEvents();
+    grab::OpenDataset(window, argv[1], grab::WindowSize{std::stoi(argv[4]), std::stoi(argv[5])}, true);
+    grab::ShowPlotType(window, std::stoi(argv[2]));
     QWidget* picture = window.picPlot();
     const QPointF at(std::stod(argv[6]) * picture->width(), std::stod(argv[7]) * picture->height());
     QMouseEvent move(QEvent::MouseMove, at, picture->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
     QApplication::sendEvent(picture, &move);
     QApplication::processEvents();
-    const bool saved = window.grab().save(QString::fromStdString(argv[3]), "PNG");
+    const int result = grab::SavePng(window.grab(), argv[3]);
     InstallMainWindow(nullptr);
-    return saved ? 0 : 1;
+    return result;
 }
 
 }  // namespace
@@ -55,13 +44,9 @@ int main(int argc, char** argv) {
                      "       window_grab --about OUT.png\n";
         return 2;
     }
-    std::string settingsFolder = (std::filesystem::temp_directory_path() / "window-grab-XXXXXX").string();
-    if (mkdtemp(settingsFolder.data()) == nullptr) {
+    const grab::TemporarySettings settings("window-grab");
+    if (!settings.Made()) {
         return 1;
-    }
-    setenv("XDG_CONFIG_HOME", settingsFolder.c_str(), 1);
-    if (getenv("DISPLAY") == nullptr && getenv("WAYLAND_DISPLAY") == nullptr) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
 
     int result = 1;
@@ -71,11 +56,10 @@ int main(int argc, char** argv) {
             frmAbout box;
             box.Load(0, nullptr, true);
             QApplication::processEvents();
-            result = box.grab().save(QString::fromStdString(argv[2]), "PNG") ? 0 : 1;
+            result = grab::SavePng(box.grab(), argv[2]);
         } else {
             result = GrabWindow(argv);
         }
     }
-    std::filesystem::remove_all(settingsFolder);
     return result;
 }

@@ -57,17 +57,9 @@ class Bars_ : public testing::Test {
     void Start() {
         // The dialogs the toolbar opens close at once: the test counts the commands, not the dialogs.
         SetModalRunner([](QDialog& dialog) { dialog.reject(); });
-        window = std::make_unique<frmContour>();
-        InstallMainWindow(window.get());
-        window->Form_Load();
-        SetFileDialog(&dialog);
-        window->show();
+        window = StartMainWindow(dialog);
     }
-    void Stop() {
-        SetFileDialog(nullptr);
-        InstallMainWindow(nullptr);
-        window.reset();
-    }
+    void Stop() { StopMainWindow(window); }
     // Closes as the user does, then a new process starts.
     void Restart() {
         bool cancel = true;

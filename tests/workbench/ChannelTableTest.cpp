@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "PlotTestSupport.h"
 #include "engine/GLOBALS.h"
 #include "workbench/OUTPUT.h"
 
@@ -12,15 +13,7 @@ namespace {
 
 class ChannelTable : public testing::Test {
   protected:
-    void SetUp() override {
-        ResetGlobals();
-        Settings.Normalisation.Vnorm = 67;
-        Settings.Normalisation.RefArea = 1;
-        Settings.Atmosphere.AirDensity = 1.225f;
-        DispUnit.Name = "mm";
-        ForceUnit.Name = "kg";
-        SpeedUnit.Name = "mph";
-    }
+    void SetUp() override { ReferenceConditions("kg"); }
 };
 
 // q with the defaults: 67 x 67 x (1.225 x 0.5) x 1, held as a 32-bit float.

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "PlotTestSupport.h"
 #include "engine/Data.h"
 #include "engine/GLOBALS.h"
 #include "platform/NumberText.h"
@@ -24,13 +25,7 @@ std::string Invalid(const char* reason) {
 class ContourValuesRules : public testing::Test {
   protected:
     void SetUp() override {
-        ResetGlobals();
-        Settings.Normalisation.Vnorm = 67;
-        Settings.Normalisation.RefArea = 1;
-        Settings.Atmosphere.AirDensity = 1.225f;
-        DispUnit.Name = "mm";
-        ForceUnit.Name = "N";
-        SpeedUnit.Name = "mph";
+        ReferenceConditions("N");
         OUTPUT::InitialiseChannels();
         ASSERT_TRUE(Data::ReadDataSet(EXAMPLES_DIR "/Baseline.ctr", DataSets(1)));
         Data::ProcessDataSet(true, DataSets(1));

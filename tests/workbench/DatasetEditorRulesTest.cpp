@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "PlotTestSupport.h"
 #include "engine/Data.h"
 #include "engine/EXTEND.h"
 #include "engine/GLOBALS.h"
@@ -39,14 +40,8 @@ const std::vector<Row> FivePoints = {{"20", "40", "3000", "900", "45"},
 class DatasetEditorRules : public testing::Test {
   protected:
     void SetUp() override {
-        ResetGlobals();
-        Settings.Normalisation.Vnorm = 67;
-        Settings.Normalisation.RefArea = 1;
-        Settings.Atmosphere.AirDensity = 1.225f;
+        ReferenceConditions("N");
         Settings.DefaultTriangulationFactor = 0.1f;
-        DispUnit.Name = "mm";
-        ForceUnit.Name = "N";
-        SpeedUnit.Name = "mph";
         OUTPUT::InitialiseChannels();
         InitialiseGrid(grid, StandardDataRows);
         boxes.triangulationFactor = "0.1";

@@ -61,11 +61,7 @@ class EditorForms : public testing::Test {
         RemoveSettingsStore();
         ResetGlobals();
         folder = FreshTestFolder("editor-forms");
-        window = std::make_unique<frmContour>();
-        InstallMainWindow(window.get());
-        window->Form_Load();
-        SetFileDialog(&dialog);
-        window->show();
+        window = StartMainWindow(dialog);
         SetModalRunner([this](QDialog& form) {
             ++formsShown;
             form.show();
@@ -76,9 +72,7 @@ class EditorForms : public testing::Test {
     }
     void TearDown() override {
         SetModalRunner({});
-        SetFileDialog(nullptr);
-        InstallMainWindow(nullptr);
-        window.reset();
+        StopMainWindow(window);
     }
 
     void Trigger(const char* name) {

@@ -44,18 +44,8 @@ class MainRoad_ : public testing::Test {
     void TearDown() override { Stop(); }
 
     // As the program starts: the window becomes the engine's window, loads and shows.
-    void Start() {
-        window = std::make_unique<frmContour>();
-        InstallMainWindow(window.get());
-        window->Form_Load();
-        SetFileDialog(&dialog);
-        window->show();
-    }
-    void Stop() {
-        SetFileDialog(nullptr);
-        InstallMainWindow(nullptr);
-        window.reset();
-    }
+    void Start() { window = StartMainWindow(dialog); }
+    void Stop() { StopMainWindow(window); }
     // A new process: the shared state as at program start, then start-up again.
     void Restart() {
         Stop();

@@ -14,6 +14,19 @@ using Kind = platform::RecordingDrawingSurface::Kind;
 constexpr int32_t PlotFore = 0x000000;
 constexpr int32_t PlotBack = 0xFFFFFF;
 
+// The shared state at program start under the reference conditions the channel table is worked out from: a
+// reference speed of 67 over an area of 1 in air of density 1.225, lengths in mm, speeds in mph and forces
+// in `forceUnit`.
+inline void ReferenceConditions(const char* forceUnit) {
+    ResetGlobals();
+    Settings.Normalisation.Vnorm = 67;
+    Settings.Normalisation.RefArea = 1;
+    Settings.Atmosphere.AirDensity = 1.225f;
+    DispUnit.Name = "mm";
+    ForceUnit.Name = forceUnit;
+    SpeedUnit.Name = "mph";
+}
+
 // Display units in mm, tick spacing 5, seven channels with their own colours, names and formats.
 inline void PlotState() {
     ResetGlobals();

@@ -2,10 +2,14 @@
 
 #include <QApplication>
 #include <filesystem>
+#include <memory>
 
 #include "engine/GLOBALS.h"
+#include "engine/MLibFile.h"
+#include "engine/MainWindowLink.h"
 #include "platform/SettingsStore.h"
 #include "workbench/MMain.h"
+#include "workbench/frmContour.h"
 
 // The one application object of the widget tests. It is never destroyed: destroying it among the exit
 // handlers, after Qt's own statics are gone, crashes the test program as it ends.
@@ -39,4 +43,22 @@ inline void StartUpValuesBeforeSettings() {
     for (int n = 1; n <= NumChannels; ++n) {
         Channels(n).DefaultColour = defaultColours[n - 1];
     }
+}
+
+// As the program starts the main window: it becomes the engine's window and loads, then shows with the
+// test's file dialog in place of the user's.
+inline std::unique_ptr<frmContour> StartMainWindow(FileDialogControl& dialog) {
+    auto window = std::make_unique<frmContour>();
+    InstallMainWindow(window.get());
+    window->Form_Load();
+    SetFileDialog(&dialog);
+    window->show();
+    return window;
+}
+
+// Ends what StartMainWindow began: no file dialog, no engine's window, the window gone.
+inline void StopMainWindow(std::unique_ptr<frmContour>& window) {
+    SetFileDialog(nullptr);
+    InstallMainWindow(nullptr);
+    window.reset();
 }
