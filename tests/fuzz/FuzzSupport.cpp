@@ -21,6 +21,7 @@
 #include "platform/NumberText.h"
 #include "platform/UserInterface.h"
 #include "platform/Variant.h"
+#include "tests/workbench/PlotTestSupport.h"
 #include "workbench/OUTPUT.h"
 
 // The sanitizers' own way to give back what their allocator keeps; absent without them.
@@ -159,18 +160,48 @@ std::string WriteScratchFile(const std::string& name, std::string_view bytes) {
     return path;
 }
 
-void ProgramDefaults() {
-    ResetGlobals();
-    DispUnit.Name = "mm";
-    ForceUnit.Name = "kg";
-    SpeedUnit.Name = "mph";
-    TemperatureUnit.Name = "C";
-    Settings.Normalisation.Vnorm = 67;
-    Settings.Normalisation.RefArea = 1;
-    Settings.Atmosphere.AirDensity = 1.225f;
-    Settings.DefaultTriangulationFactor = 0.1f;
-    NumAutoLines = 10;
-    OUTPUT::InitialiseChannels();
+void CheckDatasetFile(const uint8_t* data, size_t size, const std::string& scratchName,
+                      bool (*reader)(const std::string& path, DataSet& dataSet)) {
+    Prepare(size);
+    const std::string path = WriteScratchFile(scratchName, data, size);
+    ProgramDefaults();
+    const SourceDataInfo before = DataSets(1).Source;
+    const auto contoursBefore = DataSets(1).Contours.ContourValues;
+    bool read = false;
+    bool failed = false;
+    const auto readFile = [&] {
+        try {
+            read = reader(path, DataSets(1));
+        } catch (const platform::Error&) {
+            failed = true;
+        }
+    };
+    // A second look starts from the same slot.
+    const auto undo = [&] {
+        DataSets(1).Source = before;
+        DataSets(1).Contours.ContourValues = contoursBefore;
+        read = false;
+        failed = false;
+    };
+    const size_t growth = MemoryGrowth(ReadMemoryAllowance(size), readFile, undo);
+    Check(growth <= ReadMemoryAllowance(size), "reading took " + std::to_string(growth) + " bytes of memory");
+    DataSet& slot = DataSets(1);
+    if (!read) {
+        Check(slot.Source == before && slot.Contours.ContourValues == contoursBefore,
+              failed ? "a failed read changed the slot" : "a refused read changed the slot");
+        return;
+    }
+    const auto& raw = slot.Source.RawData;
+    Check(raw.IsAllocated() && raw.LowerBound(1) == 0 && raw.UpperBound(1) >= LastValueRow &&
+              raw.LowerBound(2) == 0 && slot.Source.NumPoints == raw.UpperBound(2),
+          "a read dataset's raw table does not match its point count");
+    // File > Save As of what was opened, and File > Open of the saved file.
+    CheckSaveAndReopen(slot);
+    try {
+        Data::ProcessDataSet(true, slot);
+    } catch (const platform::Error&) {
+        // Values, mesh or contours refused: the window shows the message and keeps the dataset unloaded.
+    }
 }
 
 void CheckSaveAndReopen(const DataSet& saved) {

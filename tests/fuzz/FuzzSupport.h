@@ -10,7 +10,8 @@
 #include <string>
 #include <string_view>
 
-struct DataSet;
+#include "engine/GLOBALS.h"
+#include "tests/workbench/PlotTestSupport.h"
 
 namespace fuzz {
 
@@ -26,8 +27,11 @@ const std::string& ScratchFolder();
 std::string WriteScratchFile(const std::string& name, const uint8_t* data, size_t size);
 std::string WriteScratchFile(const std::string& name, std::string_view bytes);
 
-// The settings of a program started for the first time, and empty dataset slots.
-void ProgramDefaults();
+// A dataset file read by `reader` and processed as File > Open does. A refused or failed read leaves the
+// slot as it was; a read takes memory in proportion to the file; a read dataset holds the raw rows it is
+// processed from, and saved as ".ctr" it reads back the same. `scratchName` gives the file its extension.
+void CheckDatasetFile(const uint8_t* data, size_t size, const std::string& scratchName,
+                      bool (*reader)(const std::string& path, DataSet& dataSet));
 
 // Saves the dataset as a ".ctr" in the scratch folder, opens it again, and fails unless it reads back the
 // same: the raw table cell by cell, the point count, every 32-bit field to the 7 digits it is written with

@@ -12,7 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Prepare(size);
-    fuzz::ProgramDefaults();
+    ProgramDefaults();
     fuzz::Bytes bytes(data, size);
 
     DataSet& saved = DataSets(1);

@@ -40,6 +40,7 @@
 #include "platform/Error.h"
 #include "platform/NumberText.h"
 #include "platform/PathParsing.h"
+#include "tests/workbench/PlotTestSupport.h"
 #include "workbench/OUTPUT.h"
 #include "workbench/RIDES.h"
 
@@ -216,21 +217,6 @@ std::string Dump(const DataSet& dataSet) {
     }
     out += "]\n}\n";
     return out;
-}
-
-// The settings a first run of the program starts with.
-void ProgramDefaults() {
-    ResetGlobals();
-    DispUnit.Name = "mm";
-    ForceUnit.Name = "kg";
-    SpeedUnit.Name = "mph";
-    TemperatureUnit.Name = "C";
-    Settings.Normalisation.Vnorm = 67;
-    Settings.Normalisation.RefArea = 1;
-    Settings.Atmosphere.AirDensity = 1.225f;
-    Settings.DefaultTriangulationFactor = 0.1f;
-    NumAutoLines = 10;
-    OUTPUT::InitialiseChannels();
 }
 
 int Usage() {

@@ -7,6 +7,7 @@
 
 #include "engine/GLOBALS.h"
 #include "platform/DrawingSurface.h"
+#include "workbench/OUTPUT.h"
 
 using Op = platform::RecordingDrawingSurface::Operation;
 using Kind = platform::RecordingDrawingSurface::Kind;
@@ -25,6 +26,16 @@ inline void ReferenceConditions(const char* forceUnit) {
     DispUnit.Name = "mm";
     ForceUnit.Name = forceUnit;
     SpeedUnit.Name = "mph";
+}
+
+// The settings a first run of the program starts with (forces in kg, temperatures in C, factor 0.1, ten
+// automatic contour levels) and the channel table built from them.
+inline void ProgramDefaults() {
+    ReferenceConditions("kg");
+    TemperatureUnit.Name = "C";
+    Settings.DefaultTriangulationFactor = 0.1f;
+    NumAutoLines = 10;
+    OUTPUT::InitialiseChannels();
 }
 
 // Display units in mm, tick spacing 5, seven channels with their own colours, names and formats.
