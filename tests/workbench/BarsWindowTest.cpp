@@ -311,7 +311,11 @@ TEST_F(Bars_, OpenedAndSavedFilesAreListedAndSurviveARestart) {
     EXPECT_EQ(window->mMRU()->MaxFileCount(), 4);
     EXPECT_TRUE(window->mnuFMRU(0)->isSeparator());
     EXPECT_TRUE(window->mnuFMRU(0)->isVisible());
+    EXPECT_TRUE(window->mnuFMRU(5)->isSeparator());
     EXPECT_TRUE(window->mnuFMRU(5)->isVisible());
+    // A separator with a text is drawn with it: the "-" caption only makes the line.
+    EXPECT_EQ(window->mnuFMRU(0)->text(), "");
+    EXPECT_EQ(window->mnuFMRU(5)->text(), "");
     EXPECT_FALSE(window->mnuFMRU(1)->isVisible());
 
     const std::string baseline = Example("Baseline.ctr", "Baseline.ctr");
