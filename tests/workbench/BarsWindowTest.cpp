@@ -410,6 +410,18 @@ TEST_F(Bars_, TheSplashClosesOnDoubleClickOrItsTimerOnly) {
     EXPECT_TRUE(window->isEnabled());
 }
 
+TEST_F(Bars_, TheSplashStaysInFrontOfTheMainWindowShownAfterIt) {
+    // As at start-up: the splash opens in the window's load, and the window is shown after it.
+    SetModalRunner([](QDialog& dialog) { dialog.reject(); });
+    window = std::make_unique<frmContour>();
+    InstallMainWindow(window.get());
+    window->Form_Load();
+    window->show();
+    QApplication::processEvents();
+    ASSERT_TRUE(window->AboutBox()->IsShowing());
+    EXPECT_EQ(QApplication::activeWindow(), window->AboutBox());
+}
+
 TEST_F(Bars_, TheAboutBoxClosesOnAClickOrAKeyAndNeverByItself) {
     Start();
     CloseSplash();
