@@ -302,6 +302,38 @@ TEST_F(Bars_, MouseMovesShowTheCrossHairAndTheValuesWithoutRedrawingThePlot) {
     EXPECT_EQ(Panel("xvalue"), "");
 }
 
+TEST_F(Bars_, ANewDrawingHidesTheCrossHairUntilTheNextMove) {
+    Start();
+    CloseSplash();
+    window->FileOpen(Example("Baseline.ctr", "Baseline.ctr"));
+    window->mnuVPlotType(7)->trigger();  // multi plot 1
+    QApplication::processEvents();
+    QWidget* picture = window->picPlot();
+    const QPointF at(picture->width() * 0.3, picture->height() * 0.3);
+    const auto move = [&] {
+        QMouseEvent event(QEvent::MouseMove, at, picture->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(picture, &event);
+    };
+    move();
+    ASSERT_TRUE(window->linX().visible);
+
+    // Another plot has another range: the old lines would lie across it anywhere.
+    window->mnuVPlotType(0)->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(window->linX().visible);
+    EXPECT_FALSE(window->linY().visible);
+    move();
+    EXPECT_TRUE(window->linX().visible);
+
+    // An empty slot draws an empty picture, and the mouse finds nothing to follow there.
+    window->ToolbarButton("dataset2")->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(window->linX().visible);
+    move();
+    EXPECT_FALSE(window->linX().visible);
+}
+
 // ---- Recent files ----
 
 TEST_F(Bars_, OpenedAndSavedFilesAreListedAndSurviveARestart) {
