@@ -39,8 +39,10 @@ void RecentFilesActions::LoadElement(int index) {
 
 void RecentFilesActions::SetCaption(int index, const std::string& caption) {
     QAction* element = Checked(index);
-    element->setSeparator(caption == "-");
-    element->setText(platform::DisplayText(caption));
+    // The "-" caption makes a separator line; the menu would draw it as the separator's text as well.
+    const bool separator = caption == "-";
+    element->setSeparator(separator);
+    element->setText(separator ? QString() : platform::DisplayText(caption));
 }
 
 void RecentFilesActions::SetVisible(int index, bool visible) {

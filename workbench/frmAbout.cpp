@@ -179,12 +179,14 @@ void frmAbout::Load(int interval, QWidget* owner, bool closeOnClick) {
     try {
         // A box opened again over another window lets the first one go.
         if (owner_ && owner_ != owner) {
+            owner_->removeEventFilter(this);
             owner_->setEnabled(true);
         }
         owner_ = owner;
         closeOnClick_ = closeOnClick;
         if (owner_) {
             owner_->setEnabled(false);
+            owner_->installEventFilter(this);
         }
         if (!showing_) {
             Form_Load();
@@ -222,6 +224,7 @@ void frmAbout::Form_Load() {
 void frmAbout::Unload() {
     platform::PassOver([this] {
         if (owner_) {
+            owner_->removeEventFilter(this);
             owner_->setEnabled(true);
         }
         owner_ = nullptr;
@@ -261,4 +264,21 @@ void frmAbout::tmrTimer_Timer() {
 
 void frmAbout::keyPressEvent(QKeyEvent* event) {
     Form_KeyDown(event->key());
+}
+
+bool frmAbout::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == owner_ && event->type() == QEvent::Show && showing_) {
+        // The owner's window is mapped after its show event; without a window manager that keeps the box on
+        // top, the window mapped last would cover it.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (showing_) {
+                    raise();
+                    activateWindow();
+                }
+            },
+            Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
 }

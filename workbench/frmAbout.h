@@ -39,6 +39,8 @@ class frmAbout : public QWidget {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // An owner shown after the box (the main window at start-up) is put back under it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void Form_Load();

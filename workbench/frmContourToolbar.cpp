@@ -256,6 +256,18 @@ void frmContour::BuildCrossHair() {
         }
     });
     new MouseMoves(picPlot_, [this](const QPointF& position) { picPlot_MouseMove(position); });
+    // The lines belong to the picture they were placed on: a new drawing (another plot, scale or slot)
+    // hides them until the mouse moves again, rather than leaving them where that picture had its range.
+    plotSurface_.onChanged = [this, picture = std::move(plotSurface_.onChanged)] {
+        if (linX_.visible || linY_.visible) {
+            linX_.visible = false;
+            linY_.visible = false;
+            crossHair_->update();
+        }
+        if (picture) {
+            picture();
+        }
+    };
 }
 
 // ---- Recent files ----

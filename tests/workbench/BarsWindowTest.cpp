@@ -294,6 +294,38 @@ TEST_F(Bars_, MouseMovesShowTheCrossHairAndTheValuesWithoutRedrawingThePlot) {
     EXPECT_EQ(Panel("xvalue"), "");
 }
 
+TEST_F(Bars_, ANewDrawingHidesTheCrossHairUntilTheNextMove) {
+    Start();
+    CloseSplash();
+    window->FileOpen(Example("Baseline.ctr", "Baseline.ctr"));
+    window->mnuVPlotType(7)->trigger();  // multi plot 1
+    QApplication::processEvents();
+    QWidget* picture = window->picPlot();
+    const QPointF at(picture->width() * 0.3, picture->height() * 0.3);
+    const auto move = [&] {
+        QMouseEvent event(QEvent::MouseMove, at, picture->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(picture, &event);
+    };
+    move();
+    ASSERT_TRUE(window->linX().visible);
+
+    // Another plot has another range: the old lines would lie across it anywhere.
+    window->mnuVPlotType(0)->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(window->linX().visible);
+    EXPECT_FALSE(window->linY().visible);
+    move();
+    EXPECT_TRUE(window->linX().visible);
+
+    // An empty slot draws an empty picture, and the mouse finds nothing to follow there.
+    window->ToolbarButton("dataset2")->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(window->linX().visible);
+    move();
+    EXPECT_FALSE(window->linX().visible);
+}
+
 // ---- Recent files ----
 
 TEST_F(Bars_, OpenedAndSavedFilesAreListedAndSurviveARestart) {
@@ -303,7 +335,11 @@ TEST_F(Bars_, OpenedAndSavedFilesAreListedAndSurviveARestart) {
     EXPECT_EQ(window->mMRU()->MaxFileCount(), 4);
     EXPECT_TRUE(window->mnuFMRU(0)->isSeparator());
     EXPECT_TRUE(window->mnuFMRU(0)->isVisible());
+    EXPECT_TRUE(window->mnuFMRU(5)->isSeparator());
     EXPECT_TRUE(window->mnuFMRU(5)->isVisible());
+    // A separator with a text is drawn with it: the "-" caption only makes the line.
+    EXPECT_EQ(window->mnuFMRU(0)->text(), "");
+    EXPECT_EQ(window->mnuFMRU(5)->text(), "");
     EXPECT_FALSE(window->mnuFMRU(1)->isVisible());
 
     const std::string baseline = Example("Baseline.ctr", "Baseline.ctr");
@@ -396,6 +432,18 @@ TEST_F(Bars_, TheSplashClosesOnDoubleClickOrItsTimerOnly) {
     splash->tmrTimer_Timer();
     EXPECT_FALSE(splash->IsShowing());
     EXPECT_TRUE(window->isEnabled());
+}
+
+TEST_F(Bars_, TheSplashStaysInFrontOfTheMainWindowShownAfterIt) {
+    // As at start-up: the splash opens in the window's load, and the window is shown after it.
+    SetModalRunner([](QDialog& dialog) { dialog.reject(); });
+    window = std::make_unique<frmContour>();
+    InstallMainWindow(window.get());
+    window->Form_Load();
+    window->show();
+    QApplication::processEvents();
+    ASSERT_TRUE(window->AboutBox()->IsShowing());
+    EXPECT_EQ(QApplication::activeWindow(), window->AboutBox());
 }
 
 TEST_F(Bars_, TheAboutBoxClosesOnAClickOrAKeyAndNeverByItself) {
