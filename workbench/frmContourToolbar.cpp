@@ -90,23 +90,23 @@ void frmContour::BuildToolbar() {
     addToolBar(Qt::TopToolBarArea, tlbToolbar_);
     auto* viewGroup = new QActionGroup(tlbToolbar_);
     viewGroup->setExclusive(true);
-    for (const Toolbar::ButtonSpec& spec : Toolbar::Buttons()) {
+    for (const Toolbar::ButtonSpec& position : Toolbar::Buttons()) {
         platform::PassOver([&] {
-            if (spec.style == Toolbar::ButtonStyle::Separator) {
+            if (position.style == Toolbar::ButtonStyle::Separator) {
                 tlbToolbar_->addSeparator();
                 return;
             }
-            QAction* button = tlbToolbar_->addAction(ToolbarPicture(spec.image), QString());
-            button->setObjectName(QString::fromStdString(spec.key));
-            button->setToolTip(QString::fromStdString(spec.toolTip));
-            if (spec.style == Toolbar::ButtonStyle::Group) {
+            QAction* button = tlbToolbar_->addAction(ToolbarPicture(position.image), QString());
+            button->setObjectName(QString::fromStdString(position.key));
+            button->setToolTip(QString::fromStdString(position.toolTip));
+            if (position.style == Toolbar::ButtonStyle::Group) {
                 button->setCheckable(true);
                 viewGroup->addAction(button);
             }
-            const std::string key = spec.key;
+            const std::string key = position.key;
             connect(button, &QAction::triggered, this, [this, key] { tlbToolbar_ButtonClick(key); });
             toolbarButtons_[key] = qobject_cast<QToolButton*>(tlbToolbar_->widgetForAction(button));
-            toolbarImages_[key] = spec.image;
+            toolbarImages_[key] = position.image;
         });
     }
     UpdateToolbar();
