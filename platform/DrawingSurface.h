@@ -60,6 +60,12 @@ class DrawingSurface {
     virtual void SetVisible(bool visible) = 0;
 };
 
+// Prints `text` with its current position at (x, y).
+inline void PrintAt(DrawingSurface& surface, double x, double y, const std::string& text) {
+    surface.SetCurrentPosition(x, y);
+    surface.PrintText(text);
+}
+
 // Colour value of red, green and blue parts 0..255.
 constexpr int32_t RGB(int red, int green, int blue) {
     return red | (green << 8) | (blue << 16);

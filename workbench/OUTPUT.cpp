@@ -125,11 +125,6 @@ const PlotSettingsInfo& Plot() {
     return Settings.PlotSettings;
 }
 
-void PrintAt(DrawingSurface& surface, double x, double y, const std::string& text) {
-    surface.SetCurrentPosition(x, y);
-    surface.PrintText(text);
-}
-
 // Calls `draw` for value = from, from + step, ... while value <= to, the value accumulated as a 32-bit float
 // as the tick labels show it. A step of 0 or less raises 11; a step too small to move the value ends the
 // walk instead of spinning on one value.
@@ -228,15 +223,6 @@ class ScreenPlotStateKeeper {
     float range_[4];
     float offsetX_, offsetY_;
 };
-
-// One step of UpdatePlot: a failure ends the step, and the redraw goes on with the next one.
-template <class Step>
-void RunStep(Step step) {
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
 
 }  // namespace
 
@@ -670,9 +656,9 @@ void UpdatePlot(int16_t plotType, bool printing) {
     }
     plot.CurrentPlotType = plotType;
     if (!printing && plotType != 0) {
-        RunStep([] { ShowPlotBox(); });
+        platform::PassOver([] { ShowPlotBox(); });
     }
-    RunStep([] {
+    platform::PassOver([] {
         if (plotWindow != nullptr) {
             plotWindow->SetTitle("");
         }
@@ -687,14 +673,14 @@ void UpdatePlot(int16_t plotType, bool printing) {
     const DataSet& current = DataSets(CurrentDataset);
     if (plotType != 9) {
         bool differ = false;
-        RunStep([&] { differ = current.Values.UpperBound(2) != current.Map.Points.UpperBound(); });
+        platform::PassOver([&] { differ = current.Values.UpperBound(2) != current.Map.Points.UpperBound(); });
         if (differ) {
             platform::MsgBox("Data array and map have different dimensions - cannot plot",
                              platform::MessageButtons::Ok, platform::MessageIcon::Exclamation);
             return;
         }
     }
-    RunStep([] { MainWindow().SetStatusText("status", "Plotting..."); });
+    platform::PassOver([] { MainWindow().SetStatusText("status", "Plotting..."); });
 
     std::optional<ScreenPlotStateKeeper> screenState;
     if (printing) {
@@ -702,19 +688,19 @@ void UpdatePlot(int16_t plotType, bool printing) {
     }
 
     if (plot.ViewType != 1 || plotType == 10) {
-        RunStep([&] {
+        platform::PassOver([&] {
             FindPlotRange(current.Map, FRHMin, FRHMax, RRHMin, RRHMax, false);
             RenderPlot(plotType, current, current.Contours.Isolines, current.Map.PerimeterValues, Channels,
                        false, printing);
         });
     } else {
         // Each pass is a step of its own: a failed overlay still leaves the current dataset drawn.
-        RunStep([&] {
+        platform::PassOver([&] {
             FindPlotRange(current.Map, FRHMin, FRHMax, RRHMin, RRHMax, false);
             FindPlotRange(DataSets(OtherDataset).Map, FRHMin, FRHMax, RRHMin, RRHMax, true);
         });
         PlotSettingsKeeper keeper;
-        RunStep([&] {
+        platform::PassOver([&] {
             plot.ContourValueStatus = true;
             plot.NodeStatus = false;
             plot.NodeValueStatus = false;
@@ -724,21 +710,21 @@ void UpdatePlot(int16_t plotType, bool printing) {
             RenderPlot(plotType, other, other.Contours.Isolines, other.Map.PerimeterValues, Channels, true,
                        printing);
         });
-        RunStep([&] {
+        platform::PassOver([&] {
             plot = keeper.Saved();
             plot.ContourValueStatus = false;
             RenderPlot(plotType, current, current.Contours.Isolines, current.Map.PerimeterValues, Channels,
                        false, printing);
         });
     }
-    RunStep([&] {
+    platform::PassOver([&] {
         if (plotWindow != nullptr) {
             plotWindow->SetTitle(current.Title);
         }
     });
-    RunStep([] { MainWindow().SetStatusText("status", "Done"); });
+    platform::PassOver([] { MainWindow().SetStatusText("status", "Done"); });
     if (plot.AutoCopy) {
-        RunStep([] {
+        platform::PassOver([] {
             if (plotWindow != nullptr) {
                 plotWindow->CopyPicture();
             }

@@ -196,11 +196,6 @@ bool Commit(Slice& slice) {
 
 // ---- Drawing helpers ----
 
-void PrintAt(DrawingSurface& surface, double x, double y, const std::string& text) {
-    surface.SetCurrentPosition(x, y);
-    surface.PrintText(text);
-}
-
 // Prints at the current position and leaves it at the end of the text, so that the next print continues
 // on the same line (in another weight or colour).
 void PrintOnLine(DrawingSurface& surface, const std::string& text) {
@@ -209,15 +204,6 @@ void PrintOnLine(DrawingSurface& surface, const std::string& text) {
     const double width = surface.TextWidth(text);
     surface.PrintText(text);
     surface.SetCurrentPosition(x + width, y);
-}
-
-// One step of the slice plot: a trace that fails (a range of zero width) ends itself only.
-template <class Step>
-void RunTrace(Step step) {
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
 }
 
 std::string TodayShortDate() {
@@ -509,9 +495,9 @@ void DrawSlicePlot(DrawingSurface& surface, bool printing) {
 
     // Each trace on its own: one whose range has no width is left out, the others are still drawn.
     for (const int16_t channel : {TotalDownforce, Drag, FrontDownforce, RearDownforce}) {
-        RunTrace([&] { DrawSliceTrace(surface, channel, 0, maxForce, printing); });
+        platform::PassOver([&] { DrawSliceTrace(surface, channel, 0, maxForce, printing); });
     }
-    RunTrace([&] { DrawSliceTrace(surface, PercentFront, minPercent, maxPercent, printing); });
+    platform::PassOver([&] { DrawSliceTrace(surface, PercentFront, minPercent, maxPercent, printing); });
 }
 
 void InstallSliceLayers() {
