@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 #include <exception>
+#include <iterator>
 
 #include "engine/GLOBALS.h"
 #include "platform/qt/QtUserInterface.h"
@@ -130,6 +131,15 @@ frmEditData::frmEditData(QWidget* parent)
     connect(cmdCopy_, &QPushButton::clicked, this, [this] { cmdCopy_Click(); });
     connect(cmdPaste_, &QPushButton::clicked, this, [this] { cmdPaste_Click(); });
     grdGrid_->onKeyPress = [this](int16_t& keyAscii) { grdGrid_KeyPress(keyAscii); };
+
+    // Tab leaves the comments, and goes through the controls in the order they are shown.
+    txtDataDescrip_->setTabChangesFocus(true);
+    QWidget* const tabOrder[] = {grdGrid_,  cmdCopy_,  cmdPaste_, txtDataDescrip_,         txtRefangle_,
+                                 txtdczf_,  txtdczr_,  txtdcx_,   txtTriangulationFactor_, cmdOK_,
+                                 cmdApply_, cmdCancel_};
+    for (size_t i = 1; i < std::size(tabOrder); ++i) {
+        QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    }
 }
 
 void frmEditData::Form_Load() {
@@ -143,6 +153,7 @@ void frmEditData::Form_Load() {
     DatasetEditor::OpenEditor(DataSets(CurrentDataset), displayNewForm_, grdGrid_->Model(), boxes);
     ShowBoxes(boxes);
     grdGrid_->ShowModel();
+    grdGrid_->setFocus();
     QString label = Shown(DatasetEditor::NormalisationText());
     label.replace("\r\n", "\n");
     labNormData_->setText(label);
