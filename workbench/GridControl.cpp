@@ -47,6 +47,8 @@ GridControl::GridControl(QWidget* parent) : QTableWidget(parent) {
     verticalHeader()->setMinimumSectionSize(1);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab moves to the next control, not to the next cell; the arrow keys move between cells.
+    setTabKeyNavigation(false);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setWordWrap(false);
     connect(this, &QTableWidget::currentCellChanged, this,

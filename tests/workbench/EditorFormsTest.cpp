@@ -679,7 +679,8 @@ TEST_F(EditorForms, TabMovesThroughTheControlsInTheOrderTheyAreShownFromTheFirst
                                                 "cmdOK",          "cmdApply",    "cmdCancel"};
         EXPECT_EQ(TabOrder(editor, shown), shown);
         EXPECT_EQ(editor.focusWidget(), editor.grdGrid());
-        // Tab leaves the comments instead of typing into them.
+        // Tab leaves the grid and the comments instead of moving to the next cell or typing a TAB.
+        EXPECT_FALSE(editor.grdGrid()->tabKeyNavigation());
         EXPECT_TRUE(editor.txtDataDescrip()->tabChangesFocus());
         Click(editor.cmdCancel());
     });
