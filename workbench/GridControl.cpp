@@ -64,25 +64,6 @@ void GridControl::ShowModel() {
     setColumnCount(cols);
     const double twipsPerPixel = TwipsPerPixelX(*this);
     const QBrush fixedBackground = palette().button();
-    // The designed widths, widened where this font's headings would not fit them, and the grid as wide as
-    // its columns so that nothing is cut off or scrolled sideways.
-    const int cellMargin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
-    int columnsWidth = 0;
-    for (int col = 0; col < cols; ++col) {
-        int width = static_cast<int>(std::lround(model_.ColWidth(col) / twipsPerPixel));
-        for (int row = 0; row < std::min(model_.FixedRows(), rows); ++row) {
-            width = std::max(
-                width,
-                fontMetrics().horizontalAdvance(platform::DisplayText(model_.Text(row, col))) + cellMargin);
-        }
-        setColumnWidth(col, width);
-        columnsWidth += width;
-    }
-    const int needed = columnsWidth + 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
-    if (minimumWidth() < needed) {
-        setMinimumWidth(needed);
-        setMaximumWidth(std::max(maximumWidth(), needed));
-    }
     for (int row = 0; row < rows; ++row) {
         for (int col = 0; col < cols; ++col) {
             auto* item = new QTableWidgetItem(platform::DisplayText(model_.Text(row, col)));
@@ -96,6 +77,27 @@ void GridControl::ShowModel() {
             }
             setItem(row, col, item);
         }
+    }
+    // The designed widths, widened where this font's headings would not fit them, and the grid as wide as
+    // its columns so that nothing is cut off or scrolled sideways.
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    int columnsWidth = 0;
+    for (int col = 0; col < cols; ++col) {
+        int width = static_cast<int>(std::lround(model_.ColWidth(col) / twipsPerPixel));
+        for (int row = 0; row < std::min(model_.FixedRows(), rows); ++row) {
+            const QModelIndex index = model()->index(row, col);
+            // The grid line takes a pixel of the column.
+            width = std::max(
+                width, itemDelegateForIndex(index)->sizeHint(option, index).width() + (showGrid() ? 1 : 0));
+        }
+        setColumnWidth(col, width);
+        columnsWidth += width;
+    }
+    const int needed = columnsWidth + 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    if (minimumWidth() < needed) {
+        setMinimumWidth(needed);
+        setMaximumWidth(std::max(maximumWidth(), needed));
     }
     showing_ = false;
     ShowCurrent();

@@ -721,10 +721,15 @@ TEST_F(EditorForms, GridHeadingsAreShownWholeWithoutScrollingSideways) {
     WithEditor("mnuVData", [&](frmEditData& editor) {
         QCoreApplication::processEvents();
         GridControl* grid = editor.grdGrid();
+        // A column holds its heading's text, its margins and the grid line.
+        ASSERT_TRUE(grid->showGrid());
         for (int col = 0; col < grid->columnCount(); ++col) {
             for (int row = 0; row < 2; ++row) {
+                const QModelIndex index = grid->model()->index(row, col);
+                QStyleOptionViewItem option;
+                option.initFrom(grid);
                 EXPECT_GE(grid->columnWidth(col),
-                          grid->fontMetrics().horizontalAdvance(grid->item(row, col)->text()))
+                          grid->itemDelegateForIndex(index)->sizeHint(option, index).width() + 1)
                     << row << " " << col;
             }
         }
