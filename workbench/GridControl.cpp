@@ -157,3 +157,12 @@ void GridControl::keyPressEvent(QKeyEvent* event) {
     }
     event->accept();
 }
+
+QModelIndex GridControl::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
+    const QModelIndex target = QTableWidget::moveCursor(cursorAction, modifiers);
+    if (!target.isValid() || model_.Rows() <= model_.FixedRows() || model_.Cols() <= model_.FixedCols()) {
+        return target;
+    }
+    return model()->index(std::max(target.row(), model_.FixedRows()),
+                          std::max(target.column(), model_.FixedCols()));
+}

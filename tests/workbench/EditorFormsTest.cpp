@@ -740,4 +740,24 @@ TEST_F(EditorForms, GridHeadingsAreShownWholeWithoutScrollingSideways) {
     });
 }
 
+TEST_F(EditorForms, HomeAndPageUpInTheGridStopAtTheFirstDataCell) {
+    WithEditor("mnuFNew", [&](frmEditData& editor) {
+        GridControl* grid = editor.grdGrid();
+        grid->setCurrentCell(5, 3);
+        QTest::keyClick(grid, Qt::Key_Home);
+        EXPECT_EQ(grid->Model().Row(), 5);
+        EXPECT_EQ(grid->Model().Col(), 1);
+        grid->setCurrentCell(5, 3);
+        QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
+        EXPECT_EQ(grid->Model().Row(), 2);
+        EXPECT_EQ(grid->Model().Col(), 1);
+        grid->setCurrentCell(5, 3);
+        QTest::keyClick(grid, Qt::Key_PageUp);
+        EXPECT_EQ(grid->Model().Row(), 2);
+        EXPECT_EQ(grid->Model().Col(), 3);
+        EXPECT_EQ(grid->currentRow(), 2);
+        Click(editor.cmdCancel());
+    });
+}
+
 }  // namespace
