@@ -3,6 +3,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 #include <cmath>
 #include <exception>
@@ -180,6 +181,17 @@ DatasetEditor::BoxTexts frmEditData::Boxes() const {
     const QString description = txtDataDescrip_->toPlainText();
     boxes.description = description == shownDescription_ ? loadedDescription_ : TypedLines(description);
     return boxes;
+}
+
+void frmEditData::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
+            button->click();
+        }
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void frmEditData::Form_Unload() {

@@ -28,7 +28,8 @@ std::string Indexed(const char* name, int c) {
 QPushButton* Button(const char* caption, const char* name, QWidget* parent) {
     auto* button = new QPushButton(QString::fromUtf8(caption), parent);
     button->setObjectName(name);
-    button->setAutoDefault(false);
+    // Enter presses the button that has the focus; in a box it presses OK, the default button.
+    button->setAutoDefault(true);
     return button;
 }
 

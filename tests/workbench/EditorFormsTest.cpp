@@ -760,4 +760,36 @@ TEST_F(EditorForms, HomeAndPageUpInTheGridStopAtTheFirstDataCell) {
     });
 }
 
+TEST_F(EditorForms, EnterPressesTheFocusedButtonAndInABoxOrTheGridOnlyWhereThereIsADefault) {
+    Open(Example("Baseline.ctr"));
+    const auto stored = [](const char* form) {
+        return platform::LookUpSetting(ApplicationTitle, form, "Left").has_value();
+    };
+    WithContourValues([&](frmIso& iso) {
+        iso.cmdCancel()->setFocus();
+        QTest::keyClick(iso.cmdCancel(), Qt::Key_Return);
+        EXPECT_FALSE(iso.isVisible());
+    });
+    EXPECT_FALSE(stored("frmIso")) << "Enter on Cancel applied the values";
+    WithContourValues([&](frmIso& iso) {
+        QTest::keyClick(iso.txtMin(1), Qt::Key_Return);
+        EXPECT_FALSE(iso.isVisible());
+    });
+    EXPECT_TRUE(stored("frmIso"));
+
+    WithEditor("mnuVData", [&](frmEditData& editor) {
+        QTest::keyClick(editor.grdGrid(), Qt::Key_Return);
+        EXPECT_TRUE(editor.isVisible());
+        EXPECT_FALSE(stored("frmEditData"));
+        editor.cmdApply()->setFocus();
+        QTest::keyClick(editor.cmdApply(), Qt::Key_Return);
+        EXPECT_TRUE(stored("frmEditData"));
+        EXPECT_TRUE(editor.isVisible());
+        editor.cmdCancel()->setFocus();
+        QTest::keyClick(editor.cmdCancel(), Qt::Key_Enter);
+        EXPECT_FALSE(editor.isVisible());
+    });
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+}
+
 }  // namespace
