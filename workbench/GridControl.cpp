@@ -2,6 +2,8 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
+#include <QStyle>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -45,6 +47,8 @@ GridControl::GridControl(QWidget* parent) : QTableWidget(parent) {
     verticalHeader()->setMinimumSectionSize(1);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab moves to the next control, not to the next cell; the arrow keys move between cells.
+    setTabKeyNavigation(false);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setWordWrap(false);
     connect(this, &QTableWidget::currentCellChanged, this,
@@ -60,9 +64,6 @@ void GridControl::ShowModel() {
     setColumnCount(cols);
     const double twipsPerPixel = TwipsPerPixelX(*this);
     const QBrush fixedBackground = palette().button();
-    for (int col = 0; col < cols; ++col) {
-        setColumnWidth(col, static_cast<int>(std::lround(model_.ColWidth(col) / twipsPerPixel)));
-    }
     for (int row = 0; row < rows; ++row) {
         for (int col = 0; col < cols; ++col) {
             auto* item = new QTableWidgetItem(platform::DisplayText(model_.Text(row, col)));
@@ -76,6 +77,27 @@ void GridControl::ShowModel() {
             }
             setItem(row, col, item);
         }
+    }
+    // The designed widths, widened where this font's headings would not fit them, and the grid as wide as
+    // its columns so that nothing is cut off or scrolled sideways.
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    int columnsWidth = 0;
+    for (int col = 0; col < cols; ++col) {
+        int width = static_cast<int>(std::lround(model_.ColWidth(col) / twipsPerPixel));
+        for (int row = 0; row < std::min(model_.FixedRows(), rows); ++row) {
+            const QModelIndex index = model()->index(row, col);
+            // The grid line takes a pixel of the column.
+            width = std::max(
+                width, itemDelegateForIndex(index)->sizeHint(option, index).width() + (showGrid() ? 1 : 0));
+        }
+        setColumnWidth(col, width);
+        columnsWidth += width;
+    }
+    const int needed = columnsWidth + 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    if (minimumWidth() < needed) {
+        setMinimumWidth(needed);
+        setMaximumWidth(std::max(maximumWidth(), needed));
     }
     showing_ = false;
     ShowCurrent();
@@ -134,4 +156,13 @@ void GridControl::keyPressEvent(QKeyEvent* event) {
         ShowCurrent();
     }
     event->accept();
+}
+
+QModelIndex GridControl::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
+    const QModelIndex target = QTableWidget::moveCursor(cursorAction, modifiers);
+    if (!target.isValid() || model_.Rows() <= model_.FixedRows() || model_.Cols() <= model_.FixedCols()) {
+        return target;
+    }
+    return model()->index(std::max(target.row(), model_.FixedRows()),
+                          std::max(target.column(), model_.FixedCols()));
 }

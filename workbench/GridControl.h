@@ -32,6 +32,8 @@ class GridControl : public QTableWidget {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Home, Ctrl+Home, Page Up and the like stop at the first data row and column instead of a heading.
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
 
   private:
     void FollowCurrentCell(int row, int col);

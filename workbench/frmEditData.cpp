@@ -3,9 +3,11 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 #include <cmath>
 #include <exception>
+#include <iterator>
 
 #include "engine/GLOBALS.h"
 #include "platform/qt/QtUserInterface.h"
@@ -130,6 +132,15 @@ frmEditData::frmEditData(QWidget* parent)
     connect(cmdCopy_, &QPushButton::clicked, this, [this] { cmdCopy_Click(); });
     connect(cmdPaste_, &QPushButton::clicked, this, [this] { cmdPaste_Click(); });
     grdGrid_->onKeyPress = [this](int16_t& keyAscii) { grdGrid_KeyPress(keyAscii); };
+
+    // Tab leaves the comments, and goes through the controls in the order they are shown.
+    txtDataDescrip_->setTabChangesFocus(true);
+    QWidget* const tabOrder[] = {grdGrid_,  cmdCopy_,  cmdPaste_, txtDataDescrip_,         txtRefangle_,
+                                 txtdczf_,  txtdczr_,  txtdcx_,   txtTriangulationFactor_, cmdOK_,
+                                 cmdApply_, cmdCancel_};
+    for (size_t i = 1; i < std::size(tabOrder); ++i) {
+        QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    }
 }
 
 void frmEditData::Form_Load() {
@@ -143,6 +154,7 @@ void frmEditData::Form_Load() {
     DatasetEditor::OpenEditor(DataSets(CurrentDataset), displayNewForm_, grdGrid_->Model(), boxes);
     ShowBoxes(boxes);
     grdGrid_->ShowModel();
+    grdGrid_->setFocus();
     QString label = Shown(DatasetEditor::NormalisationText());
     label.replace("\r\n", "\n");
     labNormData_->setText(label);
@@ -169,6 +181,17 @@ DatasetEditor::BoxTexts frmEditData::Boxes() const {
     const QString description = txtDataDescrip_->toPlainText();
     boxes.description = description == shownDescription_ ? loadedDescription_ : TypedLines(description);
     return boxes;
+}
+
+void frmEditData::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
+            button->click();
+        }
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void frmEditData::Form_Unload() {

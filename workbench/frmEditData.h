@@ -55,6 +55,8 @@ class frmEditData : public QDialog {
   protected:
     // Esc presses Cancel.
     void reject() override { cmdCancel_Click(); }
+    // Enter presses the button that has the focus; elsewhere it presses nothing, as there is no default.
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     // True when the edit was accepted and applied.

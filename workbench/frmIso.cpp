@@ -1,13 +1,16 @@
 #include "workbench/frmIso.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "platform/Error.h"
 #include "platform/UserInterface.h"
@@ -25,7 +28,8 @@ std::string Indexed(const char* name, int c) {
 QPushButton* Button(const char* caption, const char* name, QWidget* parent) {
     auto* button = new QPushButton(QString::fromUtf8(caption), parent);
     button->setObjectName(name);
-    button->setAutoDefault(false);
+    // Enter presses the button that has the focus; in a box it presses OK, the default button.
+    button->setAutoDefault(true);
     return button;
 }
 
@@ -67,6 +71,17 @@ frmIso::frmIso(QWidget* parent)
         frameLayout->addWidget(auto_[index], 3, 1);
         channels->addWidget(frame, (c - 1) / 4, (c - 1) % 4);
     }
+    // Tab goes through the channels in order, then the number of lines and the buttons as they are shown.
+    std::vector<QWidget*> tabOrder;
+    for (int c = 1; c <= NumChannels; ++c) {
+        const auto index = static_cast<size_t>(c);
+        tabOrder.insert(tabOrder.end(), {min_[index], max_[index], step_[index], auto_[index]});
+    }
+    tabOrder.insert(tabOrder.end(), {txtNumisos_, cmdAllAuto_, cmdResetToDefault_, cmdSaveDefault_, cmdOK_,
+                                     cmdCancel_, cmdApply_});
+    for (size_t i = 1; i < tabOrder.size(); ++i) {
+        QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    }
     auto* lines = new QHBoxLayout;
     lines->addWidget(new QLabel("Number of contour lines on auto:", this));
     lines->addWidget(txtNumisos_);
@@ -103,6 +118,10 @@ bool frmIso::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
         if (auto* box = qobject_cast<QLineEdit*>(watched)) {
             SelectAllText(*box);
+            // A click gives the focus before it places the cursor, which would undo the selection.
+            if (static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason) {
+                QTimer::singleShot(0, box, [box] { SelectAllText(*box); });
+            }
         }
     }
     return QDialog::eventFilter(watched, event);
@@ -116,6 +135,7 @@ void frmIso::Form_Load() {
         // A stored position that does not convert: the form keeps the place it was laid out in.
     }
     ShowContourValues();
+    txtMin(1)->setFocus();
 }
 
 ContourValues::Boxes frmIso::Boxes() const {

@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTest>
 #include <algorithm>
 #include <filesystem>
@@ -645,6 +646,144 @@ TEST_F(EditorForms, ContourValuesDialogChecksAppliesAndClosesOnlyWhenApplied) {
         EXPECT_FLOAT_EQ(slot.Contours.ContourValue(c).Max, Channels(c).Max) << c;
         EXPECT_FLOAT_EQ(slot.Contours.ContourValue(c).Step, Channels(c).Step) << c;
     }
+}
+
+// The names of `names` in the order Tab reaches them, going round from the first of them.
+std::vector<std::string> TabOrder(QWidget& form, const std::vector<std::string>& names) {
+    QWidget* const first = form.findChild<QWidget*>(QString::fromStdString(names.front()));
+    std::vector<std::string> order;
+    QWidget* widget = first;
+    do {
+        const std::string name = widget->objectName().toStdString();
+        if (std::find(names.begin(), names.end(), name) != names.end() &&
+            std::find(order.begin(), order.end(), name) == order.end()) {
+            order.push_back(name);
+        }
+        widget = widget->nextInFocusChain();
+    } while (widget != first);
+    return order;
+}
+
+TEST_F(EditorForms, TabMovesThroughTheControlsInTheOrderTheyAreShownFromTheFirstOne) {
+    Open(Example("Baseline.ctr"));
+    WithEditor("mnuVData", [&](frmEditData& editor) {
+        const std::vector<std::string> shown = {"grdGrid",        "cmdCopy",     "cmdPaste",
+                                                "txtDataDescrip", "txtRefangle", "txtdczf",
+                                                "txtdczr",        "txtdcx",      "txtTriangulationFactor",
+                                                "cmdOK",          "cmdApply",    "cmdCancel"};
+        EXPECT_EQ(TabOrder(editor, shown), shown);
+        EXPECT_EQ(editor.focusWidget(), editor.grdGrid());
+        // Tab leaves the grid and the comments instead of moving to the next cell or typing a TAB.
+        EXPECT_FALSE(editor.grdGrid()->tabKeyNavigation());
+        EXPECT_TRUE(editor.txtDataDescrip()->tabChangesFocus());
+        Click(editor.cmdCancel());
+    });
+    WithContourValues([&](frmIso& iso) {
+        std::vector<std::string> shown;
+        for (int c = 1; c <= NumChannels; ++c) {
+            for (const char* name : {"txtMin", "txtMax", "txtStep", "chkAuto"}) {
+                shown.push_back(std::string(name) + "(" + std::to_string(c) + ")");
+            }
+        }
+        for (const char* name : {"txtNumisos", "cmdAllAuto", "cmdResetToDefault", "cmdSaveDefault", "cmdOK",
+                                 "cmdCancel", "cmdApply"}) {
+            shown.push_back(name);
+        }
+        EXPECT_EQ(TabOrder(iso, shown), shown);
+        EXPECT_EQ(iso.focusWidget(), iso.txtMin(1));
+        Click(iso.cmdCancel());
+    });
+}
+
+TEST_F(EditorForms, ClickingIntoAContourValueBoxSelectsItsWholeText) {
+    Open(Example("Baseline.ctr"));
+    WithContourValues([&](frmIso& iso) {
+        iso.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&iso));
+        QLineEdit* box = iso.txtMax(5);
+        box->setText("12.5");
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() / 2, box->height() / 2));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(box->hasFocus());
+        EXPECT_EQ(box->selectedText(), "12.5");
+        Click(iso.cmdCancel());
+    });
+}
+
+TEST_F(EditorForms, GridHeadingsAreShownWholeWithoutScrollingSideways) {
+    Open(Example("Baseline.ctr"));
+    WithEditor("mnuVData", [&](frmEditData& editor) {
+        QCoreApplication::processEvents();
+        GridControl* grid = editor.grdGrid();
+        // A column holds its heading's text, its margins and the grid line.
+        ASSERT_TRUE(grid->showGrid());
+        for (int col = 0; col < grid->columnCount(); ++col) {
+            for (int row = 0; row < 2; ++row) {
+                const QModelIndex index = grid->model()->index(row, col);
+                QStyleOptionViewItem option;
+                option.initFrom(grid);
+                EXPECT_GE(grid->columnWidth(col),
+                          grid->itemDelegateForIndex(index)->sizeHint(option, index).width() + 1)
+                    << row << " " << col;
+            }
+        }
+        EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
+        // The designed widths stay what the grid reports.
+        EXPECT_EQ(grid->Model().ColWidth(3), 883);
+        Click(editor.cmdCancel());
+    });
+}
+
+TEST_F(EditorForms, HomeAndPageUpInTheGridStopAtTheFirstDataCell) {
+    WithEditor("mnuFNew", [&](frmEditData& editor) {
+        GridControl* grid = editor.grdGrid();
+        grid->setCurrentCell(5, 3);
+        QTest::keyClick(grid, Qt::Key_Home);
+        EXPECT_EQ(grid->Model().Row(), 5);
+        EXPECT_EQ(grid->Model().Col(), 1);
+        grid->setCurrentCell(5, 3);
+        QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
+        EXPECT_EQ(grid->Model().Row(), 2);
+        EXPECT_EQ(grid->Model().Col(), 1);
+        grid->setCurrentCell(5, 3);
+        QTest::keyClick(grid, Qt::Key_PageUp);
+        EXPECT_EQ(grid->Model().Row(), 2);
+        EXPECT_EQ(grid->Model().Col(), 3);
+        EXPECT_EQ(grid->currentRow(), 2);
+        Click(editor.cmdCancel());
+    });
+}
+
+TEST_F(EditorForms, EnterPressesTheFocusedButtonAndInABoxOrTheGridOnlyWhereThereIsADefault) {
+    Open(Example("Baseline.ctr"));
+    const auto stored = [](const char* form) {
+        return platform::LookUpSetting(ApplicationTitle, form, "Left").has_value();
+    };
+    WithContourValues([&](frmIso& iso) {
+        iso.cmdCancel()->setFocus();
+        QTest::keyClick(iso.cmdCancel(), Qt::Key_Return);
+        EXPECT_FALSE(iso.isVisible());
+    });
+    EXPECT_FALSE(stored("frmIso")) << "Enter on Cancel applied the values";
+    WithContourValues([&](frmIso& iso) {
+        QTest::keyClick(iso.txtMin(1), Qt::Key_Return);
+        EXPECT_FALSE(iso.isVisible());
+    });
+    EXPECT_TRUE(stored("frmIso"));
+
+    WithEditor("mnuVData", [&](frmEditData& editor) {
+        QTest::keyClick(editor.grdGrid(), Qt::Key_Return);
+        EXPECT_TRUE(editor.isVisible());
+        EXPECT_FALSE(stored("frmEditData"));
+        editor.cmdApply()->setFocus();
+        QTest::keyClick(editor.cmdApply(), Qt::Key_Return);
+        EXPECT_TRUE(stored("frmEditData"));
+        EXPECT_TRUE(editor.isVisible());
+        editor.cmdCancel()->setFocus();
+        QTest::keyClick(editor.cmdCancel(), Qt::Key_Enter);
+        EXPECT_FALSE(editor.isVisible());
+    });
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
 }
 
 }  // namespace
