@@ -98,11 +98,7 @@ class Bars_ : public testing::Test {
                window->ToolbarImage("difference");
     }
     std::string Panel(const char* key) const { return window->StatusPanel(key)->text().toStdString(); }
-    void CloseSplash() {
-        if (window->AboutBox() != nullptr && window->AboutBox()->IsShowing()) {
-            window->AboutBox()->imgMain_DblClick();
-        }
-    }
+    void CloseSplash() { ::CloseSplash(*window); }
 
     platform::RecordingUserInterface ui;
     platform::ScopedUserInterface scopedUi{ui};

@@ -63,6 +63,7 @@ class EditorForms : public testing::Test {
         ResetGlobals();
         folder = FreshTestFolder("editor-forms");
         window = StartMainWindow(dialog);
+        CloseSplash(*window);
         SetModalRunner([this](QDialog& form) {
             ++formsShown;
             form.show();

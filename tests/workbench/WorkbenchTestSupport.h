@@ -9,6 +9,7 @@
 #include "engine/MainWindowLink.h"
 #include "platform/SettingsStore.h"
 #include "workbench/MMain.h"
+#include "workbench/frmAbout.h"
 #include "workbench/frmContour.h"
 
 // The one application object of the widget tests. It is never destroyed: destroying it among the exit
@@ -54,6 +55,13 @@ inline std::unique_ptr<frmContour> StartMainWindow(FileDialogControl& dialog) {
     SetFileDialog(&dialog);
     window->show();
     return window;
+}
+
+// Closes the start-up splash as the user does, with a double click: the main window takes input again.
+inline void CloseSplash(frmContour& window) {
+    if (window.AboutBox() != nullptr && window.AboutBox()->IsShowing()) {
+        window.AboutBox()->imgMain_DblClick();
+    }
 }
 
 // Ends what StartMainWindow began: no file dialog, no engine's window, the window gone.
