@@ -137,6 +137,8 @@ frmOptions::frmOptions(QWidget* parent) : QDialog(parent) {
     connect(optKph_, &QRadioButton::clicked, this, [this] { SpeedOption_Click("kph"); });
     connect(optMph_, &QRadioButton::clicked, this, [this] { SpeedOption_Click("mph"); });
     connect(optMs_, &QRadioButton::clicked, this, [this] { SpeedOption_Click("m/s"); });
+    // The opening centres the dialog by its size, which is its layout's only once laid out.
+    adjustSize();
 }
 
 void frmOptions::BuildPlotTab(QTabWidget* tabs) {

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPalette>
+#include <QScreen>
 #include <deque>
 #include <optional>
 #include <vector>
@@ -269,6 +270,19 @@ TEST_F(Options_, ApplyChangesThePlotsUnitsAndColoursAndTheSettingsWrittenAtExitH
     EXPECT_EQ(Stored("PlotSettings", "Channel 1"), "255");
     EXPECT_EQ(Stored("PlotSettings", "PlotBackColour"), std::to_string(0x303030));
     EXPECT_EQ(Stored("PlotSettings", "PlotForeColour"), std::to_string(0xFFFFFF));
+}
+
+TEST_F(Options_, WithNoStoredPositionTheDialogOpensCentredOnTheScreenAtItsLaidOutSize) {
+    Start();
+    Options([&](QDialog& dialog) {
+        QApplication::processEvents();
+        const QRect screen = dialog.screen()->geometry();
+        EXPECT_GE(dialog.width(), dialog.minimumSizeHint().width());
+        EXPECT_GE(dialog.height(), dialog.minimumSizeHint().height());
+        EXPECT_NEAR(dialog.x() + dialog.width() / 2.0, screen.width() / 2.0, 1.5);
+        EXPECT_NEAR(dialog.y() + dialog.height() / 2.0, screen.height() / 2.0, 1.5);
+        Click(dialog, "cmdCancel");
+    });
 }
 
 TEST_F(Options_, CancelStoresNothingNotEvenThePosition) {
