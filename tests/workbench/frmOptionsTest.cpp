@@ -285,6 +285,30 @@ TEST_F(Options_, WithNoStoredPositionTheDialogOpensCentredOnTheScreenAtItsLaidOu
     });
 }
 
+TEST_F(Options_, TheOpeningSizesTheDialogForItsCaptionsSoThatShowingItNeitherGrowsNorMovesIt) {
+    // A window that grows as it is shown takes its stored position as its inside's, not its frame's, and
+    // each apply then moved the dialog by its frame.
+    platform::SaveSetting(ApplicationTitle, "frmOptions", "Left", "1500");
+    platform::SaveSetting(ApplicationTitle, "frmOptions", "Top", "900");
+    platform::SaveSetting(ApplicationTitle, "frmOptions", "Width", "0");
+    platform::SaveSetting(ApplicationTitle, "frmOptions", "Height", "0");
+    Start();
+    bool shown = false;
+    SetModalRunner([&](QDialog& dialog) {
+        shown = true;
+        const QSize placed = dialog.size();
+        EXPECT_EQ(dialog.pos(), QPoint(100, 60));
+        dialog.show();
+        QApplication::processEvents();
+        EXPECT_EQ(dialog.size(), placed);
+        EXPECT_EQ(dialog.pos(), QPoint(100, 60));
+        dialog.reject();
+    });
+    window->Item("mnuTOptions")->trigger();
+    SetModalRunner(nullptr);
+    EXPECT_TRUE(shown);
+}
+
 TEST_F(Options_, CancelStoresNothingNotEvenThePosition) {
     Start();
     Options([&](QDialog& dialog) {
