@@ -272,6 +272,22 @@ TEST_F(Options_, ApplyChangesThePlotsUnitsAndColoursAndTheSettingsWrittenAtExitH
     EXPECT_EQ(Stored("PlotSettings", "PlotForeColour"), std::to_string(0xFFFFFF));
 }
 
+TEST_F(Options_, DoubleClickingAColourOptionAsksForItsColourAsSetColourDoes) {
+    Start();
+    Options([&](QDialog& dialog) {
+        chosenColours = {0x123456};
+        QWidget* option = Find<QWidget>(dialog, "optChannel(3)");
+        // The first click of the two selects the option; the double click then asks.
+        const QPoint on(6, option->height() / 2);
+        QTest::mouseClick(option, Qt::LeftButton, Qt::NoModifier, on);
+        QTest::mouseDClick(option, Qt::LeftButton, Qt::NoModifier, on);
+        EXPECT_EQ(offeredColours, (std::vector<int32_t>{0xFFFF00}));
+        EXPECT_EQ(Fore(option), QColor(0x56, 0x34, 0x12));
+        Click(dialog, "cmdOK");
+    });
+    EXPECT_EQ(Channels(3).Colour, 0x123456);
+}
+
 TEST_F(Options_, WithNoStoredPositionTheDialogOpensCentredOnTheScreenAtItsLaidOutSize) {
     Start();
     Options([&](QDialog& dialog) {
