@@ -1,6 +1,9 @@
 #include "workbench/frmExtend2.h"
 
+#include <algorithm>
+#include <cmath>
 #include <exception>
+#include <vector>
 
 #include "engine/GLOBALS.h"
 #include "platform/Error.h"
@@ -20,13 +23,17 @@ frmExtend2* openDialog = nullptr;
 frmExtend2::frmExtend2(QWidget* parent) : QDialog(parent) {
     setObjectName("frmExtend2");
     setWindowTitle("Extend");
-    const double twipsX = TwipsPerPixelX(*this);
-    const double twipsY = TwipsPerPixelY(*this);
-    // Laid out in twips: left, top, width, height.
+    // Laid out in twips: left, top, width, height. The layout was drawn for a smaller dialog font than the
+    // desktop's, so the whole of it grows, in proportion, until every caption and box has the room its text
+    // needs; it never shrinks.
+    struct Placed {
+        QWidget* control;
+        int left, top, width, height;
+    };
+    std::vector<Placed> layout;
     const auto place = [&](QWidget* control, const char* name, int left, int top, int width, int height) {
         control->setObjectName(name);
-        control->setGeometry(static_cast<int>(left / twipsX), static_cast<int>(top / twipsY),
-                             static_cast<int>(width / twipsX), static_cast<int>(height / twipsY));
+        layout.push_back({control, left, top, width, height});
     };
     const auto label = [&](const char* caption, const char* name, int left, int top, int width) {
         auto* control = new QLabel(caption, this);
@@ -52,7 +59,27 @@ frmExtend2::frmExtend2(QWidget* parent) : QDialog(parent) {
     cmdOK_->setDefault(true);
     cmdCancel_ = new QPushButton("Cancel", this);
     place(cmdCancel_, "cmdCancel", 2160, 2400, 972, 372);
-    setFixedSize(static_cast<int>(3400 / twipsX), static_cast<int>(3000 / twipsY));
+
+    const double twipsX = TwipsPerPixelX(*this);
+    const double twipsY = TwipsPerPixelY(*this);
+    double scaleX = 1;
+    double scaleY = 1;
+    for (const Placed& placed : layout) {
+        const QSize needed = qobject_cast<QLabel*>(placed.control) != nullptr
+                                 ? placed.control->sizeHint()
+                                 : placed.control->minimumSizeHint();
+        if (qobject_cast<QLabel*>(placed.control) != nullptr) {
+            scaleX = std::max(scaleX, needed.width() * twipsX / placed.width);
+        }
+        scaleY = std::max(scaleY, needed.height() * twipsY / placed.height);
+    }
+    const auto pixelsX = [&](int twips) { return static_cast<int>(std::ceil(twips * scaleX / twipsX)); };
+    const auto pixelsY = [&](int twips) { return static_cast<int>(std::ceil(twips * scaleY / twipsY)); };
+    for (const Placed& placed : layout) {
+        placed.control->setGeometry(pixelsX(placed.left), pixelsY(placed.top), pixelsX(placed.width),
+                                    pixelsY(placed.height));
+    }
+    setFixedSize(pixelsX(3400), pixelsY(3000));
 
     connect(cmdOK_, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel_, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });

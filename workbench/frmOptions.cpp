@@ -137,6 +137,8 @@ frmOptions::frmOptions(QWidget* parent) : QDialog(parent) {
     connect(optKph_, &QRadioButton::clicked, this, [this] { SpeedOption_Click("kph"); });
     connect(optMph_, &QRadioButton::clicked, this, [this] { SpeedOption_Click("mph"); });
     connect(optMs_, &QRadioButton::clicked, this, [this] { SpeedOption_Click("m/s"); });
+    // The opening centres the dialog by its size, which is its layout's only once laid out.
+    adjustSize();
 }
 
 void frmOptions::BuildPlotTab(QTabWidget* tabs) {
@@ -368,6 +370,17 @@ void frmOptions::Form_Load() {
         UpdateAirDensity();
         labTemperature_->setText(platform::DisplayText("deg " + TemperatureUnit.Name));
     });
+    // The captions just filled in may need more room than the dialog was placed with. It grows now, while
+    // hidden: a window that grows as it is shown takes its position as its inside's, not its frame's, and
+    // each apply would move it by the frame. Controls never shown pass no new size up to their layouts, so
+    // every one is measured afresh.
+    for (QWidget* control : findChildren<QWidget*>()) {
+        control->updateGeometry();
+    }
+    for (QLayout* inner : findChildren<QLayout*>()) {
+        inner->invalidate();
+    }
+    resize(size().expandedTo(minimumSizeHint()));
 }
 
 Options::OptionsEntries frmOptions::Entries() const {

@@ -1,6 +1,7 @@
 // The extend dialog through the main window's Tools > Extend Dataset, its boxes typed in.
 
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 
 #include "DialogTestSupport.h"
@@ -170,6 +171,40 @@ TEST_F(Extend_, CancelChangesNothingNotEvenTheStoredPosition) {
     EXPECT_EQ(Settings.Extension.ExtendToFRH, 30);
     EXPECT_EQ(Settings.Extension.ExtensionStep, 5);
     EXPECT_EQ(Stored("frmExtend2", "Left"), "(none)");
+}
+
+TEST_F(Extend_, EveryCaptionFitsItsLabelAndNoControlOverlapsTheNextInItsRow) {
+    StartWithExample();
+    EXPECT_TRUE(Extend([&](QDialog& dialog) {
+        const char* rows[][3] = {{"Label1", "txtFrh", "labDist(0)"},
+                                 {"Label2", "txtRrh", "labDist(1)"},
+                                 {"Label3", "txtRhstep", "labDist(2)"}};
+        for (const auto& row : rows) {
+            for (const char* name : row) {
+                const QWidget* control = Find<QWidget>(dialog, name);
+                // A caption needs its whole text; a box needs room for one line of it.
+                const QSize needed = qobject_cast<const QLabel*>(control) != nullptr
+                                         ? control->sizeHint()
+                                         : control->minimumSizeHint();
+                EXPECT_GE(control->width(), needed.width()) << name;
+                EXPECT_GE(control->height(), needed.height()) << name;
+                EXPECT_LE(control->geometry().right(), dialog.width()) << name;
+            }
+            for (int i = 0; i < 2; ++i) {
+                EXPECT_LT(Find<QWidget>(dialog, row[i])->geometry().right(),
+                          Find<QWidget>(dialog, row[i + 1])->geometry().left())
+                    << row[i];
+            }
+        }
+        const QWidget* cancel = Find<QWidget>(dialog, "cmdCancel");
+        for (const QWidget* button : {static_cast<const QWidget*>(Find<QWidget>(dialog, "cmdOK")), cancel}) {
+            EXPECT_GE(button->height(), button->minimumSizeHint().height());
+        }
+        EXPECT_LT(Find<QWidget>(dialog, "cmdOK")->geometry().right(), cancel->geometry().left());
+        EXPECT_LE(cancel->geometry().bottom(), dialog.height());
+        EXPECT_LT(Find<QWidget>(dialog, "txtRhstep")->geometry().bottom(), cancel->geometry().top());
+        Click(dialog, "cmdCancel");
+    }));
 }
 
 TEST_F(Extend_, UnsavedChangesAreAskedAboutFirstAndNoShowsNoDialog) {

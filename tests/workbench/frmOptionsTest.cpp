@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPalette>
+#include <QScreen>
 #include <deque>
 #include <optional>
 #include <vector>
@@ -269,6 +270,59 @@ TEST_F(Options_, ApplyChangesThePlotsUnitsAndColoursAndTheSettingsWrittenAtExitH
     EXPECT_EQ(Stored("PlotSettings", "Channel 1"), "255");
     EXPECT_EQ(Stored("PlotSettings", "PlotBackColour"), std::to_string(0x303030));
     EXPECT_EQ(Stored("PlotSettings", "PlotForeColour"), std::to_string(0xFFFFFF));
+}
+
+TEST_F(Options_, DoubleClickingAColourOptionAsksForItsColourAsSetColourDoes) {
+    Start();
+    Options([&](QDialog& dialog) {
+        chosenColours = {0x123456};
+        QWidget* option = Find<QWidget>(dialog, "optChannel(3)");
+        // The first click of the two selects the option; the double click then asks.
+        const QPoint on(6, option->height() / 2);
+        QTest::mouseClick(option, Qt::LeftButton, Qt::NoModifier, on);
+        QTest::mouseDClick(option, Qt::LeftButton, Qt::NoModifier, on);
+        EXPECT_EQ(offeredColours, (std::vector<int32_t>{0xFFFF00}));
+        EXPECT_EQ(Fore(option), QColor(0x56, 0x34, 0x12));
+        Click(dialog, "cmdOK");
+    });
+    EXPECT_EQ(Channels(3).Colour, 0x123456);
+}
+
+TEST_F(Options_, WithNoStoredPositionTheDialogOpensCentredOnTheScreenAtItsLaidOutSize) {
+    Start();
+    Options([&](QDialog& dialog) {
+        QApplication::processEvents();
+        const QRect screen = dialog.screen()->geometry();
+        EXPECT_GE(dialog.width(), dialog.minimumSizeHint().width());
+        EXPECT_GE(dialog.height(), dialog.minimumSizeHint().height());
+        EXPECT_NEAR(dialog.x() + dialog.width() / 2.0, screen.width() / 2.0, 1.5);
+        EXPECT_NEAR(dialog.y() + dialog.height() / 2.0, screen.height() / 2.0, 1.5);
+        Click(dialog, "cmdCancel");
+    });
+}
+
+TEST_F(Options_, TheOpeningSizesTheDialogForItsCaptionsSoThatShowingItNeitherGrowsNorMovesIt) {
+    // A window that grows as it is shown takes its stored position as its inside's, not its frame's, and
+    // each apply then moved the dialog by its frame.
+    platform::SaveSetting(ApplicationTitle, "frmOptions", "Left", "1500");
+    platform::SaveSetting(ApplicationTitle, "frmOptions", "Top", "900");
+    platform::SaveSetting(ApplicationTitle, "frmOptions", "Width", "0");
+    platform::SaveSetting(ApplicationTitle, "frmOptions", "Height", "0");
+    Start();
+    bool shown = false;
+    SetModalRunner([&](QDialog& dialog) {
+        shown = true;
+        const QSize placed = dialog.size();
+        EXPECT_EQ(dialog.pos(), QPoint(100, 60));
+        dialog.show();
+        QApplication::processEvents();
+        EXPECT_EQ(dialog.size(), placed);
+        EXPECT_EQ(dialog.pos(), QPoint(100, 60));
+        dialog.reject();
+    });
+    window->Item("mnuTOptions")->trigger();
+    SetModalRunner(nullptr);
+    EXPECT_TRUE(shown);
 }
 
 TEST_F(Options_, CancelStoresNothingNotEvenThePosition) {
