@@ -1,5 +1,6 @@
 #include "workbench/MLibGUI.h"
 
+#include <QLayout>
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
@@ -95,4 +96,15 @@ void SaveFormPosition(const QWidget& form, bool saveSize) {
         platform::SaveSetting(ApplicationTitle, section, "Width", "0");
         platform::SaveSetting(ApplicationTitle, section, "Height", "0");
     }
+}
+
+void FitFormToContents(QWidget& form) {
+    // Controls never shown pass no new size up to their layouts, so every one is measured afresh.
+    for (QWidget* control : form.findChildren<QWidget*>()) {
+        control->updateGeometry();
+    }
+    for (QLayout* inner : form.findChildren<QLayout*>()) {
+        inner->invalidate();
+    }
+    form.resize(form.size().expandedTo(form.minimumSizeHint()));
 }

@@ -18,3 +18,8 @@ void RestoreFormPosition(QWidget& form, int defaultWidthTwips, int defaultHeight
 // Records the position, and the size when `saveSize` (else "0" for both, so that the form keeps its own
 // size). A minimised or maximised form keeps the position stored earlier.
 void SaveFormPosition(const QWidget& form, bool saveSize);
+
+// Grows the hidden `form` to what its controls now need, as filled in by its opening. A window that grows
+// as it is shown takes its position as its inside's, not its frame's, so each save and restore would move
+// it by the frame; a form centred before it grew would be off centre.
+void FitFormToContents(QWidget& form);

@@ -144,11 +144,6 @@ frmEditData::frmEditData(QWidget* parent)
 }
 
 void frmEditData::Form_Load() {
-    try {
-        RestoreFormPosition(*this, 0, -1);
-    } catch (const std::exception&) {
-        // A stored position that does not convert: the form keeps the place it was laid out in.
-    }
     tabTab_->setCurrentIndex(0);
     DatasetEditor::BoxTexts boxes;
     DatasetEditor::OpenEditor(DataSets(CurrentDataset), displayNewForm_, grdGrid_->Model(), boxes);
@@ -158,6 +153,14 @@ void frmEditData::Form_Load() {
     QString label = Shown(DatasetEditor::NormalisationText());
     label.replace("\r\n", "\n");
     labNormData_->setText(label);
+    // Placed only once it has the size that what was just filled in needs, so that it is centred at the size
+    // it is shown with and showing it does not grow it.
+    FitFormToContents(*this);
+    try {
+        RestoreFormPosition(*this, 0, -1);
+    } catch (const std::exception&) {
+        // A stored position that does not convert: the form keeps the place it was laid out in.
+    }
 }
 
 void frmEditData::ShowBoxes(const DatasetEditor::BoxTexts& boxes) {

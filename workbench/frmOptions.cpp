@@ -370,17 +370,9 @@ void frmOptions::Form_Load() {
         UpdateAirDensity();
         labTemperature_->setText(platform::DisplayText("deg " + TemperatureUnit.Name));
     });
-    // The captions just filled in may need more room than the dialog was placed with. It grows now, while
-    // hidden: a window that grows as it is shown takes its position as its inside's, not its frame's, and
-    // each apply would move it by the frame. Controls never shown pass no new size up to their layouts, so
-    // every one is measured afresh.
-    for (QWidget* control : findChildren<QWidget*>()) {
-        control->updateGeometry();
-    }
-    for (QLayout* inner : findChildren<QLayout*>()) {
-        inner->invalidate();
-    }
-    resize(size().expandedTo(minimumSizeHint()));
+    // The captions just filled in may need more room than the dialog was placed with: it grows now, while
+    // hidden, so that showing it does not.
+    FitFormToContents(*this);
 }
 
 Options::OptionsEntries frmOptions::Entries() const {

@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <algorithm>
@@ -785,6 +786,58 @@ TEST_F(EditorForms, EnterPressesTheFocusedButtonAndInABoxOrTheGridOnlyWhereThere
         EXPECT_FALSE(editor.isVisible());
     });
     EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+}
+
+// Where a form stands as its opening left it, still hidden, and once shown: by its frame's corner, as its
+// position is stored.
+struct Placement {
+    QRect placed;
+    QRect shown;
+    QRect screen;
+};
+
+Placement PlacementOf(QAction* item) {
+    Placement placement;
+    SetModalRunner([&](QDialog& form) {
+        placement.placed = QRect(form.pos(), form.size());
+        form.show();
+        QApplication::processEvents();
+        placement.shown = QRect(form.pos(), form.size());
+        placement.screen = form.screen()->geometry();
+        form.hide();
+    });
+    item->trigger();
+    SetModalRunner({});
+    return placement;
+}
+
+TEST_F(EditorForms, WithNoStoredPositionTheEditorAndContourValuesOpenCentredAtTheSizeTheyAreShownWith) {
+    Open(Example("Baseline.ctr"));
+    for (const char* item : {"mnuVData", "mnuTContours"}) {
+        const Placement placement = PlacementOf(window->Item(item));
+        // Showing the form neither grows nor moves it, so it is centred as it is seen.
+        EXPECT_EQ(placement.shown, placement.placed) << item;
+        EXPECT_NEAR(placement.shown.center().x(), placement.screen.center().x(), 1.5) << item;
+        EXPECT_NEAR(placement.shown.center().y(), placement.screen.center().y(), 1.5) << item;
+    }
+}
+
+TEST_F(EditorForms,
+       TheEditorAndContourValuesOpenAtTheirStoredPositionAndShowingThemNeitherGrowsNorMovesThem) {
+    // A window that grows as it is shown takes its stored position as its inside's, not its frame's, and
+    // each apply would then move it by its frame.
+    for (const char* section : {"frmEditData", "frmIso"}) {
+        platform::SaveSetting(ApplicationTitle, section, "Left", "1500");
+        platform::SaveSetting(ApplicationTitle, section, "Top", "900");
+        platform::SaveSetting(ApplicationTitle, section, "Width", "0");
+        platform::SaveSetting(ApplicationTitle, section, "Height", "0");
+    }
+    Open(Example("Baseline.ctr"));
+    for (const char* item : {"mnuVData", "mnuTContours"}) {
+        const Placement placement = PlacementOf(window->Item(item));
+        EXPECT_EQ(placement.placed.topLeft(), QPoint(100, 60)) << item;
+        EXPECT_EQ(placement.shown, placement.placed) << item;
+    }
 }
 
 }  // namespace
