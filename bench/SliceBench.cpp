@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <random>
 
+#include "bench/RandomDataSet.h"
 #include "engine/Data.h"
 #include "engine/GLOBALS.h"
 #include "workbench/RIDES.h"
@@ -16,25 +17,9 @@ namespace {
 constexpr int DataSetPoints = 100000;
 constexpr int SlicePoints = 10000;
 
-// A smooth map over 10..70 mm FRH by 20..140 mm RRH, measured at random points.
+// A smooth map without noise, processed.
 void ProcessedDataSet(DataSet& dataSet) {
-    std::mt19937 generator(1);
-    std::uniform_real_distribution<double> unit(0, 1);
-    SourceDataInfo& source = dataSet.Source;
-    source.NumPoints = DataSetPoints;
-    source.RawData.ReDim(0, 9, 0, DataSetPoints);
-    source.DispConversion = 1;
-    source.ForceConversion = 1;
-    source.TriangulationFactor = 0.1f;
-    for (int p = 1; p <= DataSetPoints; ++p) {
-        const double frh = 10 + 60 * unit(generator);
-        const double rrh = 20 + 120 * unit(generator);
-        source.RawData(8, p) = float(frh);
-        source.RawData(9, p) = float(rrh);
-        source.RawData(1, p) = float(2 + frh / 40 + rrh / 100 - (frh - 40) * (rrh - 80) / 6000);
-        source.RawData(2, p) = float(1 + rrh / 400);
-        source.RawData(3, p) = float(40 + frh / 5);
-    }
+    dataSet = RandomDataSet(DataSetPoints, 0);
     Data::ProcessDataSet(true, dataSet);
 }
 
