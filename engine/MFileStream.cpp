@@ -40,10 +40,6 @@ std::string Description(const std::exception& error) {
     return platform::ErrorDescription(error);
 }
 
-void ShowFailure(const std::string& text) {
-    platform::MsgBox(text, platform::MessageButtons::Ok, platform::MessageIcon::Exclamation);
-}
-
 int32_t Position(size_t zeroBasedIndex) {
     if (zeroBasedIndex >= static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
         platform::Raise(platform::ErrorNumber::Overflow);
@@ -138,7 +134,7 @@ bool AddFieldText(std::string& stream, const std::string& name, const std::strin
         stream += LineBreak;
         return true;
     } catch (const std::exception&) {
-        ShowFailure("An error occurred while adding field: " + name + " to the filestream");
+        platform::ExclamationBox("An error occurred while adding field: " + name + " to the filestream");
         return false;
     }
 }
@@ -150,7 +146,7 @@ bool AddField(std::string& stream, const std::string& name, const platform::Vari
     try {
         text = FieldSafeText(value.ToText());
     } catch (const std::exception&) {
-        ShowFailure("An error occurred while adding field: " + name + " to the filestream");
+        platform::ExclamationBox("An error occurred while adding field: " + name + " to the filestream");
         return false;
     }
     return AddFieldText(stream, name, text);
@@ -181,7 +177,7 @@ bool AddTable(std::string& stream, const std::string& name, const platform::Tabl
         // Number texts only: no line of it starts with "[".
         return AddFieldText(stream, name, value);
     } catch (const std::exception&) {
-        ShowFailure("An error occurred while adding table: " + name + " to the filestream");
+        platform::ExclamationBox("An error occurred while adding table: " + name + " to the filestream");
         return false;
     }
 }
@@ -236,7 +232,7 @@ bool WriteFile(const std::string& filePath, const std::string& stream, bool appe
             std::error_code ignored;
             fs::remove(temporaryPath, ignored);
         }
-        ShowFailure("An error occurred while writing file: " + filePath);
+        platform::ExclamationBox("An error occurred while writing file: " + filePath);
         return false;
     }
 }
@@ -283,8 +279,8 @@ bool ReadFile(const std::string& filePath, std::string& stream) {
         return true;
     } catch (const std::exception& error) {
         stream.clear();
-        ShowFailure("An error occurred while reading file: " + filePath + LineBreak + "Error was " +
-                    Description(error));
+        platform::ExclamationBox("An error occurred while reading file: " + filePath + LineBreak +
+                                 "Error was " + Description(error));
         return false;
     }
 }
@@ -322,7 +318,7 @@ bool FindField(const std::string& stream, const std::string& name, int32_t& star
     } catch (const std::exception&) {
         start = 0;
         end = 0;
-        ShowFailure("An error occurred while finding field: " + name);
+        platform::ExclamationBox("An error occurred while finding field: " + name);
         return false;
     }
 }
@@ -349,7 +345,7 @@ bool FindFieldOld(const std::string& stream, const std::string& name, int32_t& s
     } catch (const std::exception&) {
         start = 0;
         end = 0;
-        ShowFailure("An error occurred while finding field: " + name);
+        platform::ExclamationBox("An error occurred while finding field: " + name);
         return false;
     }
 }
@@ -377,7 +373,7 @@ bool GetField(const std::string& stream, const std::string& name, std::string& v
         value = std::string(text);
         return true;
     } catch (const std::exception&) {
-        ShowFailure("An error occurred while getting field: " + name);
+        platform::ExclamationBox("An error occurred while getting field: " + name);
         return false;
     }
 }
@@ -455,7 +451,7 @@ bool GetTable(const std::string& stream, const std::string& name,
         }
         return true;
     } catch (const std::exception&) {
-        ShowFailure("An error occurred while getting table: " + name);
+        platform::ExclamationBox("An error occurred while getting table: " + name);
         return false;
     }
 }
@@ -502,8 +498,8 @@ bool IsCorrectVersion(const std::string& fileVersion, const std::string& accepte
         }
         return result;
     } catch (const std::exception& error) {
-        ShowFailure("An error occured while checking for the required file version: " + acceptedVersions +
-                    LineBreak + "Error was " + Description(error));
+        platform::ExclamationBox("An error occured while checking for the required file version: " +
+                                 acceptedVersions + LineBreak + "Error was " + Description(error));
         return false;
     }
 }

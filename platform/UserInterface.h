@@ -14,7 +14,7 @@ enum class Pointer { Default, Hourglass };
 // What the system asks of the screen besides its windows: message boxes, the mouse pointer and the beep.
 // The workbench installs a Qt implementation; without one, the headless default writes messages to stderr.
 class UserInterface {
-public:
+  public:
     virtual ~UserInterface() = default;
     // An empty title shows the application title.
     virtual MessageAnswer MessageBox(const std::string& text, MessageButtons buttons, MessageIcon icon,
@@ -33,7 +33,7 @@ MessageAnswer DefaultAnswer(MessageButtons buttons);
 
 // Writes every message to stderr and answers with the default button.
 class HeadlessUserInterface : public UserInterface {
-public:
+  public:
     MessageAnswer MessageBox(const std::string& text, MessageButtons buttons, MessageIcon icon,
                              const std::string& title) override;
     void SetPointer(Pointer) override {}
@@ -42,7 +42,7 @@ public:
 
 // For tests: keeps every message exactly and answers from a script (the default answer when it runs out).
 class RecordingUserInterface : public UserInterface {
-public:
+  public:
     struct Message {
         std::string text;
         MessageButtons buttons;
@@ -72,19 +72,19 @@ void InstallUserInterface(UserInterface* userInterface);
 
 // Installs an implementation for the lifetime of the guard (tests) and restores the previous one after.
 class ScopedUserInterface {
-public:
+  public:
     explicit ScopedUserInterface(UserInterface& userInterface);
     ~ScopedUserInterface();
     ScopedUserInterface(const ScopedUserInterface&) = delete;
     ScopedUserInterface& operator=(const ScopedUserInterface&) = delete;
 
-private:
+  private:
     UserInterface* previous_;
 };
 
 // Shows the hourglass while it lives, and the default pointer again however the operation ends.
 class HourglassPointer {
-public:
+  public:
     HourglassPointer() { Ui().SetPointer(Pointer::Hourglass); }
     ~HourglassPointer() { Ui().SetPointer(Pointer::Default); }
     HourglassPointer(const HourglassPointer&) = delete;
@@ -94,5 +94,10 @@ public:
 // Shorthand for a message box through the hook.
 MessageAnswer MsgBox(const std::string& text, MessageButtons buttons = MessageButtons::Ok,
                      MessageIcon icon = MessageIcon::None, const std::string& title = "");
+
+// A failure the user must see: OK, exclamation icon, the application's title.
+inline void ExclamationBox(const std::string& text) {
+    MsgBox(text, MessageButtons::Ok, MessageIcon::Exclamation);
+}
 
 }  // namespace platform

@@ -20,10 +20,6 @@ float Internal(const std::string& text, float factor) {
     return platform::ToSingle(platform::Divide(platform::LeadingNumber(text), factor));
 }
 
-void Exclamation(const std::string& text) {
-    platform::MsgBox(text, platform::MessageButtons::Ok, platform::MessageIcon::Exclamation);
-}
-
 }  // namespace
 
 Boxes ShowContourValues(const DataSet& slot) {
@@ -84,14 +80,14 @@ float LimitedStep(float min, float max, float step) {
 bool ApplyContourValues(const Boxes& boxes, int slot) {
     const std::string linesReason = TakeNumberOfLines(boxes.numberOfLines);
     if (!linesReason.empty()) {
-        Exclamation(linesReason);
+        platform::ExclamationBox(linesReason);
         return false;
     }
     for (int c = 1; c <= NumChannels; ++c) {
         const ChannelBoxes& channel = boxes.channels[static_cast<size_t>(c)];
         std::string reason;
         if (!channel.automatic && !ValidateChannelValues(channel, reason)) {
-            Exclamation(std::string(InvalidSettingsText) + "\r\n\r\n" + reason);
+            platform::ExclamationBox(std::string(InvalidSettingsText) + "\r\n\r\n" + reason);
             return false;
         }
     }

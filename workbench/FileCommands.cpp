@@ -13,6 +13,7 @@
 #include "workbench/MLibGUI.h"
 #include "workbench/MMain.h"
 #include "workbench/ModalDialog.h"
+#include "workbench/PrintChoices.h"
 #include "workbench/frmContour.h"
 #include "workbench/frmEditData.h"
 #include "workbench/frmPrint.h"
@@ -21,10 +22,6 @@ namespace {
 
 constexpr const char* OpenFilter = "Rarovaz files (*.ctr; *.dat)|*.ctr;*.dat";
 constexpr const char* SaveAsFilter = "Rarovaz files (*.ctr)|*.ctr|Extended files (*.ext)|*.ext";
-
-void Exclamation(const std::string& text) {
-    platform::MsgBox(text, platform::MessageButtons::Ok, platform::MessageIcon::Exclamation);
-}
 
 }  // namespace
 
@@ -68,7 +65,7 @@ void frmContour::closeEvent(QCloseEvent* event) {
         Form_Unload(cancel);
     } catch (const std::exception& error) {
         // The settings could not be written: say why, and close all the same.
-        Exclamation(platform::ErrorDescription(error));
+        platform::ExclamationBox(platform::ErrorDescription(error));
         cancel = false;
     }
     if (cancel) {
@@ -105,8 +102,8 @@ void frmContour::mnuFNew_Click() {
         }
         ShowDatasetEditor(this, true);
     } catch (const std::exception& error) {
-        Exclamation("There was an error while creating a blank dataset\r\n\r\nError was " +
-                    platform::ErrorDescription(error));
+        platform::ExclamationBox("There was an error while creating a blank dataset\r\n\r\nError was " +
+                                 platform::ErrorDescription(error));
     }
 }
 
@@ -128,8 +125,8 @@ void frmContour::mnuFOpen_Click() {
         FileOpen(path);
         Settings.Paths.DataPath = platform::ParseFileDir(path);
     } catch (const std::exception& error) {
-        Exclamation("There was an error while processing file\r\rError was " +
-                    platform::ErrorDescription(error));
+        platform::ExclamationBox("There was an error while processing file\r\rError was " +
+                                 platform::ErrorDescription(error));
         platform::Ui().SetPointer(platform::Pointer::Default);
     }
 }
@@ -164,8 +161,8 @@ void frmContour::FileOpen(const std::string& path) {
     } catch (const std::exception& error) {
         // The menus may have been reset on the half-processed copy.
         platform::PassOver([this] { ResetMenus(); });
-        Exclamation("There was an error while processing file\r\n\r\nError was " +
-                    platform::ErrorDescription(error));
+        platform::ExclamationBox("There was an error while processing file\r\n\r\nError was " +
+                                 platform::ErrorDescription(error));
     }
     platform::Ui().SetPointer(platform::Pointer::Default);
 }
@@ -211,12 +208,12 @@ bool frmContour::FileSave(const std::string& path) {
         if (platform::UpperCase(platform::ParseFileExt(path)) == "EXT") {
             // An export is not the dataset's file: path, title and recent files stay as they are.
             if (!dataset.Extended) {
-                Exclamation(
+                platform::ExclamationBox(
                     "This dataset has not been extended so cannot be saved in Extended (*.Ext) format.");
                 return false;
             }
             if (!writeExtendedFile_) {
-                Exclamation("Extended files cannot be written by this version.");
+                platform::ExclamationBox("Extended files cannot be written by this version.");
                 return false;
             }
             if (!writeExtendedFile_(path)) {
@@ -236,8 +233,8 @@ bool frmContour::FileSave(const std::string& path) {
         RecordRecentFile(written);
         return true;
     } catch (const std::exception& error) {
-        Exclamation("There was an error while saving the file\r\rError was: " +
-                    platform::ErrorDescription(error));
+        platform::ExclamationBox("There was an error while saving the file\r\rError was: " +
+                                 platform::ErrorDescription(error));
     }
     return false;
 }
@@ -253,8 +250,7 @@ void frmContour::mnuFPrint_Click() {
         dialog.Form_Load();
         ShowModal(dialog);
     } catch (const std::exception& error) {
-        Exclamation("There was an error while printing\r\n\r\nError was :" +
-                    platform::ErrorDescription(error));
+        PrintChoices::ShowPrintFailure(error);
     }
 }
 

@@ -197,13 +197,16 @@ void PrintDocuments(const std::vector<int16_t>& plotTypes, int orientation, cons
                 document->End();
             } catch (const std::exception& error) {
                 OUTPUT::SetPrinterPage(nullptr);
-                platform::MsgBox("There was an error while printing\r\n\r\nError was :" +
-                                     platform::ErrorDescription(error),
-                                 platform::MessageButtons::Ok, platform::MessageIcon::Exclamation);
+                ShowPrintFailure(error);
             }
         }
     }
     plot.CurrentPlotType = shown;
+}
+
+void ShowPrintFailure(const std::exception& error) {
+    platform::ExclamationBox("There was an error while printing\r\n\r\nError was :" +
+                             platform::ErrorDescription(error));
 }
 
 }  // namespace PrintChoices

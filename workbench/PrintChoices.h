@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -88,5 +89,8 @@ using DocumentOpener = std::function<std::unique_ptr<Document>(int orientation, 
 // and the reason), and the next one is tried. Afterwards the plot type on screen is the one before; the
 // screen is not redrawn.
 void PrintDocuments(const std::vector<int16_t>& plotTypes, int orientation, const DocumentOpener& open);
+
+// Shows the message of a print that failed with `error`.
+void ShowPrintFailure(const std::exception& error);
 
 }  // namespace PrintChoices
