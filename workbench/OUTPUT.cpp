@@ -199,10 +199,13 @@ bool IsDefault(const Variant& value) {
     return value.IsEmpty();
 }
 
-// The last position (second index) of a table that holds a stored element, -1 when none does: the positions
-// are read whole, from 0 upwards, until every stored element has been met. An element is met when it reads
-// other than the default value, which no unwritten element does; when some stored element equals the
-// default, or the walk has read more than `budget` elements, the whole range stands.
+// The last position (second index) of a table that holds a stored element, -1 when none does. The walk reads
+// the positions from 0 upwards, and in each, for every first index from 1, the elements of third index 1, 2,
+// ... (fourth index from 1) up to the first third index none of whose elements is stored: the perimeter
+// crossings of a channel fill its levels from the first. An element read other than the default is stored;
+// once the stored elements met number all the table holds, no other element is stored, and the position
+// reached is the last. A table filled otherwise (an element stored at an index 0 or past a gap, or one equal
+// to the default), or a walk that reads more than `budget` elements, leaves the whole range.
 template <class T>
 int LastStoredPosition(const SparseTable4<T>& table, int64_t budget) {
     const int positions = table.UpperBound(2);
@@ -213,23 +216,27 @@ int LastStoredPosition(const SparseTable4<T>& table, int64_t budget) {
     const int firsts = table.UpperBound(1);
     const int thirds = table.UpperBound(3);
     const int fourths = table.UpperBound(4);
-    const int64_t perPosition = (int64_t(firsts) + 1) * (int64_t(thirds) + 1) * (int64_t(fourths) + 1);
     size_t met = 0;
     int64_t read = 0;
     for (int p = 0; p <= positions && read <= budget; ++p) {
-        for (int a = 0; a <= firsts; ++a) {
-            for (int c = 0; c <= thirds; ++c) {
-                for (int d = 0; d <= fourths; ++d) {
+        for (int a = 1; a <= firsts; ++a) {
+            for (int c = 1; c <= thirds; ++c) {
+                size_t metHere = 0;
+                for (int d = 1; d <= fourths; ++d) {
                     if (!IsDefault(table.Get(a, p, c, d))) {
-                        ++met;
+                        ++metHere;
                     }
+                }
+                read += fourths;
+                met += metHere;
+                if (metHere == 0) {
+                    break;
                 }
             }
         }
         if (met == stored) {
             return p;
         }
-        read += perPosition;
     }
     return positions;
 }
