@@ -190,6 +190,85 @@ int PointNumber(double stored) {
     return static_cast<int>(rounded);
 }
 
+// Whether an element reads as one never written.
+template <class T>
+bool IsDefault(const T& value) {
+    return value == T{};
+}
+bool IsDefault(const Variant& value) {
+    return value.IsEmpty();
+}
+
+// The last position (second index) of a table that holds a stored element, -1 when none does. The walk reads
+// the positions from 0 upwards, and in each, for every first index from 1, the elements of third index 1, 2,
+// ... (fourth index from 1) up to the first third index none of whose elements is stored: the perimeter
+// crossings of a channel fill its levels from the first. An element read other than the default is stored;
+// once the stored elements met number all the table holds, no other element is stored, and the position
+// reached is the last. A table filled otherwise (an element stored at an index 0 or past a gap, or one equal
+// to the default), or a walk that reads more than `budget` elements, leaves the whole range.
+template <class T>
+int LastStoredPosition(const SparseTable4<T>& table, int64_t budget) {
+    const int positions = table.UpperBound(2);
+    const size_t stored = table.StoredCount();
+    if (stored == 0) {
+        return -1;
+    }
+    const int firsts = table.UpperBound(1);
+    const int thirds = table.UpperBound(3);
+    const int fourths = table.UpperBound(4);
+    size_t met = 0;
+    int64_t read = 0;
+    for (int p = 0; p <= positions && read <= budget; ++p) {
+        for (int a = 1; a <= firsts; ++a) {
+            for (int c = 1; c <= thirds; ++c) {
+                size_t metHere = 0;
+                for (int d = 1; d <= fourths; ++d) {
+                    if (!IsDefault(table.Get(a, p, c, d))) {
+                        ++metHere;
+                    }
+                }
+                read += fourths;
+                met += metHere;
+                if (metHere == 0) {
+                    break;
+                }
+            }
+        }
+        if (met == stored) {
+            return p;
+        }
+    }
+    return positions;
+}
+
+// The last position of a perimeter-values table that the value labels read, found when first asked: once for
+// all the plots of one drawing.
+class PerimeterPositions {
+  public:
+    explicit PerimeterPositions(const SparseTable4<Variant>& table) : table_(table) {}
+    int Last() {
+        if (!last_) {
+            // A walk of at most what reading every level of every position would cost.
+            last_ =
+                LastStoredPosition(table_, static_cast<int64_t>(table_.UpperBound(3)) * table_.UpperBound(2));
+        }
+        return *last_;
+    }
+
+  private:
+    const SparseTable4<Variant>& table_;
+    std::optional<int> last_;
+};
+
+void DrawContourValuesUpTo(DrawingSurface& surface, bool printing,
+                           const std::array<ChannelInfo, NumChannels + 1>& contourValues,
+                           PerimeterPositions& read, const SparseTable4<Variant>& perimeterValues,
+                           int channel, bool overlay);
+void DrawContourPlotUpTo(DrawingSurface& surface, bool printing, const DataSet& dataset,
+                         const SparseTable4<IsoSegment>& isolines, PerimeterPositions& read,
+                         const SparseTable4<Variant>& perimeterValues, const Table<ChannelInfo>& channels,
+                         int channel, bool overlay, int16_t quadrant);
+
 // The settings that the both view changes for its overlay pass, put back however the pass ends.
 class PlotSettingsKeeper {
   public:
@@ -380,6 +459,16 @@ void DrawContourLines(DrawingSurface& surface, bool printing, int channel,
 void DrawContourValues(DrawingSurface& surface, bool printing,
                        const std::array<ChannelInfo, NumChannels + 1>& contourValues,
                        const SparseTable4<Variant>& perimeterValues, int channel, bool overlay) {
+    PerimeterPositions read(perimeterValues);
+    DrawContourValuesUpTo(surface, printing, contourValues, read, perimeterValues, channel, overlay);
+}
+
+namespace {
+
+void DrawContourValuesUpTo(DrawingSurface& surface, bool printing,
+                           const std::array<ChannelInfo, NumChannels + 1>& contourValues,
+                           PerimeterPositions& read, const SparseTable4<Variant>& perimeterValues,
+                           int channel, bool overlay) {
     const ChannelInfo& shown = Channels(channel);
     surface.SetTextColour(overlay ? Plot().PlotForeColour : shown.Colour);
     surface.SetFontSize(Plot().ContourValueFontSize + (printing ? 1 : 0));
@@ -389,7 +478,8 @@ void DrawContourValues(DrawingSurface& surface, bool printing,
     const ChannelInfo& own = contourValues[static_cast<size_t>(channel)];
     const double f = DispUnit.Factor;
     const int levels = perimeterValues.UpperBound(3);
-    const int positions = perimeterValues.UpperBound(2);
+    // Past the last stored position every element reads empty, as 0, and draws nothing.
+    const int positions = read.Last();
     for (int k = 1; k <= levels; ++k) {
         const float level =
             platform::ToSingle((static_cast<double>(k - 1) * own.Step + own.Min) * shown.Factor);
@@ -404,6 +494,8 @@ void DrawContourValues(DrawingSurface& surface, bool printing,
         }
     }
 }
+
+}  // namespace
 
 void DrawGrid(DrawingSurface& surface, bool printing) {
     surface.SetPenStyle(printing ? PenStyle::Dashed : PenStyle::Dotted);
@@ -572,9 +664,10 @@ void RenderPlot(int16_t plotType, const DataSet& dataset, const SparseTable4<Iso
         return;
     }
     static constexpr int multiChannels[2][4] = {{1, 2, 3, 4}, {5, 6, 3, 7}};
+    PerimeterPositions read(perimeterValues);
     if (plotType >= 1 && plotType <= NumChannels) {
-        DrawContourPlot(*surface, printing, dataset, isolines, perimeterValues, channels, plotType, overlay,
-                        0);
+        DrawContourPlotUpTo(*surface, printing, dataset, isolines, read, perimeterValues, channels, plotType,
+                            overlay, 0);
     } else if (plotType == 9) {
         DrawMapPlot(*surface, printing, dataset.Map, 0);
     } else if (plotType == 10) {
@@ -583,8 +676,8 @@ void RenderPlot(int16_t plotType, const DataSet& dataset, const SparseTable4<Iso
         }
     } else if (plotType == 11 || plotType == 12) {
         for (int16_t quadrant = 1; quadrant <= 4; ++quadrant) {
-            DrawContourPlot(*surface, printing, dataset, isolines, perimeterValues, channels,
-                            multiChannels[plotType - 11][quadrant - 1], overlay, quadrant);
+            DrawContourPlotUpTo(*surface, printing, dataset, isolines, read, perimeterValues, channels,
+                                multiChannels[plotType - 11][quadrant - 1], overlay, quadrant);
         }
     }
 }
@@ -592,6 +685,17 @@ void RenderPlot(int16_t plotType, const DataSet& dataset, const SparseTable4<Iso
 void DrawContourPlot(DrawingSurface& surface, bool printing, const DataSet& dataset,
                      const SparseTable4<IsoSegment>& isolines, const SparseTable4<Variant>& perimeterValues,
                      const Table<ChannelInfo>& channels, int channel, bool overlay, int16_t quadrant) {
+    PerimeterPositions read(perimeterValues);
+    DrawContourPlotUpTo(surface, printing, dataset, isolines, read, perimeterValues, channels, channel,
+                        overlay, quadrant);
+}
+
+namespace {
+
+void DrawContourPlotUpTo(DrawingSurface& surface, bool printing, const DataSet& dataset,
+                         const SparseTable4<IsoSegment>& isolines, PerimeterPositions& read,
+                         const SparseTable4<Variant>& perimeterValues, const Table<ChannelInfo>& channels,
+                         int channel, bool overlay, int16_t quadrant) {
     if (isolines.UpperBound(1) == 0) {
         return;
     }
@@ -618,8 +722,8 @@ void DrawContourPlot(DrawingSurface& surface, bool printing, const DataSet& data
     }
     DrawContourLines(surface, printing, channel, isolines, overlay);
     if (plot.ContourValueStatus) {
-        DrawContourValues(surface, printing, dataset.Contours.ContourValues, perimeterValues, channel,
-                          overlay);
+        DrawContourValuesUpTo(surface, printing, dataset.Contours.ContourValues, read, perimeterValues,
+                              channel, overlay);
     }
     if (plot.NodeValueStatus) {
         DrawNodeValues(surface, printing, channel, dataset.Map, dataset.Values);
@@ -628,6 +732,8 @@ void DrawContourPlot(DrawingSurface& surface, bool printing, const DataSet& data
     DrawPlotTitle(surface, printing, channels(channel).Name);
     DrawPrintHeader(surface, printing, DataSets(CurrentDataset).Title, dataset.Source.Description);
 }
+
+}  // namespace
 
 void DrawMapPlot(DrawingSurface& surface, bool printing, const MapInfo& map, int16_t quadrant) {
     if (DataSets(CurrentDataset).Map.NumPoints == 0) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/GLOBALS.h"
+#include "platform/SettingsStore.h"
 #include "workbench/frmAbout.h"
 #include "workbench/frmContour.h"
 
@@ -53,10 +54,16 @@ struct WindowSize {
     int height;
 };
 
+// The plot type the window starts with, stored as a user's settings hold it: the window's start-up ticks it
+// and opening a dataset draws it, once. Stored after TemporarySettings, before the window loads.
+inline void StorePlotType(int plotType) {
+    platform::SaveSetting(ApplicationTitle, "PlotSettings", "CurrentPlotType", std::to_string(plotType));
+}
+
 // Loads the installed main window as the program starts (its about box closed when `closeAboutBox`),
-// sizes it in pixels when `size` is given, shows it and opens `dataset`.
-inline void OpenDataset(frmContour& window, const std::string& dataset, std::optional<WindowSize> size,
-                        bool closeAboutBox = false) {
+// sizes it in pixels when `size` is given and shows it, with its events handled as the program's event loop
+// handles them.
+inline void StartWindow(frmContour& window, std::optional<WindowSize> size, bool closeAboutBox = false) {
     window.Form_Load();
     if (closeAboutBox && window.AboutBox() != nullptr) {
         window.AboutBox()->Unload();
@@ -66,7 +73,20 @@ inline void OpenDataset(frmContour& window, const std::string& dataset, std::opt
     }
     window.show();
     QApplication::processEvents();
+}
+
+// Opens `dataset` as File > Open does once its dialog has given the path; the window draws it, and the
+// picture is shown as the event loop shows it.
+inline void OpenFile(frmContour& window, const std::string& dataset) {
     window.FileOpen(dataset);
+    QApplication::processEvents();
+}
+
+// StartWindow, then OpenFile.
+inline void OpenDataset(frmContour& window, const std::string& dataset, std::optional<WindowSize> size,
+                        bool closeAboutBox = false) {
+    StartWindow(window, size, closeAboutBox);
+    OpenFile(window, dataset);
 }
 
 // Draws the open dataset as plot `plotType`.

@@ -3,12 +3,16 @@
 //
 //   plot_grab [--slice FILE.rht] DATASET PLOT_TYPE OUT.png [WIDTH HEIGHT]
 //
-// --slice imports the ride-height slice through the Import Slice command before the plot is drawn.
+// --slice imports the ride-height slice through the Import Slice command before the dataset is opened.
 //
-// It starts with the program's default settings (a temporary settings folder), whatever the user's are.
+// It starts with the program's default settings (a temporary settings folder), whatever the user's are, but
+// for the plot type, which it stores there as the one the window starts with. The window then starts, shows
+// and opens the dataset as the program does, so the plot is drawn once, by the open, and the run takes as
+// long as opening the file in the program.
 
 #include <QApplication>
 #include <QImage>
+#include <exception>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -35,6 +39,14 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    const int plotType = std::stoi(argv[2]);
+    try {
+        grab::StorePlotType(plotType);
+    } catch (const std::exception& error) {
+        std::cerr << "plot_grab: the plot type could not be stored: " << error.what() << "\n";
+        return 1;
+    }
+
     int result = 1;
     {
         QApplication application(argc, argv);
@@ -44,7 +56,7 @@ int main(int argc, char** argv) {
         if (argc == 6) {
             size = grab::WindowSize{std::stoi(argv[4]), std::stoi(argv[5])};
         }
-        grab::OpenDataset(window, argv[1], size);
+        grab::StartWindow(window, size);
         if (!slicePath.empty()) {
             ScriptedFileDialog chooser;
             chooser.answers.push_back({false, slicePath, 1});
@@ -52,7 +64,7 @@ int main(int argc, char** argv) {
             window.mnuImport_Click();
             SetFileDialog(&window.cdgCommonDialog());
         }
-        grab::ShowPlotType(window, std::stoi(argv[2]));
+        grab::OpenFile(window, argv[1]);
         result = grab::SavePng(window.PlotImage(), argv[3]);
         InstallMainWindow(nullptr);
     }

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <exception>
 #include <iostream>
 #include <string>
 
@@ -23,7 +24,6 @@ int GrabWindow(char** argv) {
     frmContour window;
     InstallMainWindow(&window);
     grab::OpenDataset(window, argv[1], grab::WindowSize{std::stoi(argv[4]), std::stoi(argv[5])}, true);
-    grab::ShowPlotType(window, std::stoi(argv[2]));
     QWidget* picture = window.picPlot();
     const QPointF at(std::stod(argv[6]) * picture->width(), std::stod(argv[7]) * picture->height());
     QMouseEvent move(QEvent::MouseMove, at, picture->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
@@ -50,6 +50,15 @@ int main(int argc, char** argv) {
     }
 
     int result = 1;
+    if (!about) {
+        // The window starts with the plot type and draws it when the dataset opens.
+        try {
+            grab::StorePlotType(std::stoi(argv[2]));
+        } catch (const std::exception& error) {
+            std::cerr << "window_grab: the plot type could not be stored: " << error.what() << "\n";
+            return 1;
+        }
+    }
     {
         QApplication application(argc, argv);
         if (about) {
