@@ -538,6 +538,10 @@ void CalculateDerivedChannels(Table2<float>& values, bool showMessage, bool from
 void ProcessDataSet(bool fromPercent, DataSet& dataSet) {
     PrepareChannelValues(dataSet, fromPercent);
     TriangulateDataSet(dataSet);
+    // The mesh's working tables, given back by now and kept for reuse, are resident pages that the contour
+    // tables (ordinary heap) cannot reuse: kept, they would lie under the peak of finding the contours (a
+    // fifth of a million-point processing's whole peak). They go back to the system here.
+    platform::ReleaseKeptBlocks();
     ContourDataSet(dataSet);
     dataSet.Loaded = true;
     MainWindow().ResetMenus();
