@@ -5,9 +5,10 @@
 // temporary folder) by a child process of its own before any run, so that neither the random map nor its
 // file text ever lives in the process that is measured. Each run is then a fresh child forked from this
 // small parent; it reads and processes the file and exits, and the parent takes the child's ru_maxrss from
-// wait4. PeakMB is therefore the whole resident peak of a process that did nothing but open and process
-// the file (the program's own code and libraries included, a few MB). The time is the child's read and
-// processing only, taken on its own clock and passed back through a pipe.
+// wait4. PeakMB (10^6 bytes; PeakMiB the same in 2^20 bytes) is therefore the whole resident peak of a
+// process that did nothing but open and process the file (the program's own code and libraries included,
+// a few MB). The time is the child's read and processing only, taken on its own clock and passed back
+// through a pipe.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -65,7 +66,6 @@ void BM_OpenAndProcessMillionPoints(benchmark::State& state) {
         state.SkipWithError("the 1,000,000-point file could not be written");
         return;
     }
-    double peakMB = 0;
     for (auto _ : state) {
         int pipeEnds[2];
         if (pipe(pipeEnds) != 0) {
@@ -96,8 +96,9 @@ void BM_OpenAndProcessMillionPoints(benchmark::State& state) {
             break;
         }
         state.SetIterationTime(seconds);
-        peakMB = static_cast<double>(usage.ru_maxrss) / 1024;  // kB on Linux
-        state.counters["PeakMB"] = peakMB;
+        const double peakBytes = static_cast<double>(usage.ru_maxrss) * 1024;  // KiB on Linux
+        state.counters["PeakMB"] = peakBytes / 1e6;
+        state.counters["PeakMiB"] = peakBytes / (1 << 20);
     }
     state.counters["FileMB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
     std::filesystem::remove(path);
