@@ -538,6 +538,10 @@ void CalculateDerivedChannels(Table2<float>& values, bool showMessage, bool from
 void ProcessDataSet(bool fromPercent, DataSet& dataSet) {
     PrepareChannelValues(dataSet, fromPercent);
     TriangulateDataSet(dataSet);
+    // The mesh's working tables, given back by now and kept for reuse, are resident pages that the contour
+    // tables (ordinary heap) cannot reuse: kept, they would lie under the peak of finding the contours (a
+    // fifth of a million-point processing's whole peak). They go back to the system here.
+    platform::ReleaseKeptBlocks();
     ContourDataSet(dataSet);
     dataSet.Loaded = true;
     MainWindow().ResetMenus();
@@ -591,9 +595,12 @@ void MeshMap(int32_t points, Table2<double>& workPoints, double triangulationFac
         }
     }
     map.NumTriangles = kept;
-    // The mesh's tables are done with, but for the rows across: their memory serves the edge table.
+    // The mesh's tables are done with, but for the rows across. Their pages go back to the system rather
+    // than being kept for the edge table: zeroed for it, a kept block is written whole, where fresh pages
+    // cost only the part of its 3 rows a triangle that the edges fill (about half).
     triangleVertices.Erase();
     workPoints.Erase();
+    platform::ReleaseKeptBlocks();
     if (neighboursKnown) {
         MContour::ProcessMapData(map, MContour::MeshRows{triangleCount, acrossRows.data(), inMap.data()});
     } else {

@@ -1,16 +1,32 @@
 #include "platform/Variant.h"
 
+#include <new>
+
 #include "platform/Error.h"
 #include "platform/NumberText.h"
 
 namespace platform {
 
-static_assert(sizeof(Variant) == 16, "a table of tagged values costs 16 bytes an element");
+static_assert(sizeof(Variant) == 8, "a table of tagged values costs 8 bytes an element");
+static_assert(sizeof(void*) <= 8, "a text's address is kept in a 64-bit word");
 static_assert(static_cast<int>(Variant::Kind::Empty) == 0, "all-zero bytes are the empty value");
 
-Variant::Variant(const Variant& other) : payload_(other.payload_), kind_(other.kind_) {
-    if (kind_ == Kind::Text) {
-        payload_.text = new std::string(*other.payload_.text);
+// User-space addresses of x86-64 and AArch64 Linux are below 2^48 (unless a program asks the kernel for
+// more); one that is not, as a tagged pointer would be, is refused rather than cut.
+uint64_t Variant::StoredText(std::string* text) {
+    const auto address = reinterpret_cast<uintptr_t>(text);
+    if ((static_cast<uint64_t>(address) & ~AddressMask) != 0) {
+        delete text;
+        throw std::bad_alloc();
+    }
+    return TextTag | static_cast<uint64_t>(address);
+}
+
+Variant::Variant(std::string value) : stored_(StoredText(new std::string(std::move(value)))) {}
+
+Variant::Variant(const Variant& other) : stored_(other.stored_) {
+    if (other.IsText()) {
+        stored_ = StoredText(new std::string(other.Text()));
     }
 }
 
@@ -25,10 +41,8 @@ Variant& Variant::operator=(const Variant& other) {
 Variant& Variant::operator=(Variant&& other) noexcept {
     if (this != &other) {
         Release();
-        payload_ = other.payload_;
-        kind_ = other.kind_;
-        other.kind_ = Kind::Empty;
-        other.payload_.number = 0;
+        stored_ = other.stored_;
+        other.stored_ = 0;
     }
     return *this;
 }
@@ -38,21 +52,21 @@ bool Variant::IsNumber() const {
     return k == Kind::Integer || k == Kind::Single || k == Kind::Double;
 }
 
-double Variant::ToDouble() const {
+double Variant::OtherToDouble() const {
     switch (kind()) {
         case Kind::Empty:
             return 0.0;
         case Kind::Integer:
-            return payload_.integer;
+            return static_cast<int32_t>(Low());
         case Kind::Single:
-            return payload_.single;
+            return std::bit_cast<float>(Low());
         case Kind::Double:
-            return payload_.number;
+            return std::bit_cast<double>(stored_ ^ EmptyWord);
         case Kind::Boolean:
-            return payload_.flag ? -1.0 : 0.0;
+            return Low() != 0 ? -1.0 : 0.0;
         case Kind::Text: {
             double number = 0.0;
-            if (!StrictNumber(*payload_.text, number)) {
+            if (!StrictNumber(Text(), number)) {
                 Raise(ErrorNumber::TypeMismatch);
             }
             return number;
@@ -66,36 +80,36 @@ std::string Variant::ToText() const {
         case Kind::Empty:
             return "";
         case Kind::Integer:
-            return std::to_string(payload_.integer);
+            return std::to_string(static_cast<int32_t>(Low()));
         case Kind::Single:
-            return NumberText(payload_.single);
+            return NumberText(std::bit_cast<float>(Low()));
         case Kind::Double:
-            return NumberText(payload_.number);
+            return NumberText(std::bit_cast<double>(stored_ ^ EmptyWord));
         case Kind::Boolean:
-            return payload_.flag ? "True" : "False";
+            return Low() != 0 ? "True" : "False";
         case Kind::Text:
-            return *payload_.text;
+            return Text();
     }
     return "";
 }
 
 bool Variant::operator==(const Variant& other) const {
-    if (kind_ != other.kind_) {
+    const Kind k = kind();
+    if (k != other.kind()) {
         return false;
     }
-    switch (kind_) {
+    switch (k) {
         case Kind::Empty:
             return true;
         case Kind::Integer:
-            return payload_.integer == other.payload_.integer;
-        case Kind::Single:
-            return payload_.single == other.payload_.single;
-        case Kind::Double:
-            return payload_.number == other.payload_.number;
         case Kind::Boolean:
-            return payload_.flag == other.payload_.flag;
+            return Low() == other.Low();
+        case Kind::Single:
+            return std::bit_cast<float>(Low()) == std::bit_cast<float>(other.Low());
+        case Kind::Double:
+            return ToDouble() == other.ToDouble();
         case Kind::Text:
-            return *payload_.text == *other.payload_.text;
+            return Text() == other.Text();
     }
     return false;
 }

@@ -373,8 +373,9 @@ TEST_F(DataFilesTest, AFileThatWouldNeedMoreMemoryThanTheMachineGivesIsRefusedBe
     for (const Case& c : {Case{ctr, false, "Data.ReadDataSet"}, Case{dat, true, "Data.ReadDataSetDAT"}}) {
         SCOPED_TRACE(c.path);
         const size_t bytes = std::filesystem::file_size(c.path);
-        // Reading takes at most 20 bytes a byte of the file: its text, the description, the raw table.
-        platform::SetMemoryCeiling(20 * bytes - 1);
+        // Reading takes at most 11 bytes a byte of the file: its text, the description, and the raw table
+        // of 8-byte cells, ten for every nine items of at least one character.
+        platform::SetMemoryCeiling(11 * bytes - 1);
         DataSet slot = FilledSlot();
         try {
             c.dat ? Data::ReadDataSetDAT(c.path, slot) : Data::ReadDataSet(c.path, slot);
@@ -387,7 +388,7 @@ TEST_F(DataFilesTest, AFileThatWouldNeedMoreMemoryThanTheMachineGivesIsRefusedBe
         ExpectSameSlot(slot, FilledSlot());
         EXPECT_TRUE(ui.messages.empty());
 
-        platform::SetMemoryCeiling(20 * bytes);
+        platform::SetMemoryCeiling(11 * bytes);
         EXPECT_TRUE(c.dat ? Data::ReadDataSetDAT(c.path, slot) : Data::ReadDataSet(c.path, slot));
         EXPECT_GT(slot.Source.NumPoints, 2);
     }
