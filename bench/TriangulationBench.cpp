@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -94,6 +95,68 @@ void ProcessMapDataOnly(benchmark::State& state) {
     }
 }
 
+// A 500 x 500 grid of ride heights (FRH 10..80, RRH 20..150), entered row by row as a sweep logs them, and
+// the same points in a shuffled order. Entered row by row, every new point lies beyond the hull built so
+// far, and its cavity is the long fan of rows along the hull's front: hundreds of rows for one point.
+Table2<double> GridPoints(bool shuffled) {
+    constexpr int32_t Side = 500;
+    constexpr int32_t n = Side * Side;
+    std::vector<std::pair<double, double>> grid;
+    grid.reserve(n);
+    for (int32_t i = 0; i < Side; ++i) {
+        for (int32_t j = 0; j < Side; ++j) {
+            grid.emplace_back(10 + 70.0 * i / (Side - 1), 20 + 130.0 * j / (Side - 1));
+        }
+    }
+    if (shuffled) {
+        std::mt19937 generator(7);
+        std::shuffle(grid.begin(), grid.end(), generator);
+    }
+    Table2<double> points(0, n + 3, 0, 2);
+    for (int32_t i = 1; i <= n; ++i) {
+        points(i, 1) = grid[static_cast<size_t>(i - 1)].first;
+        points(i, 2) = grid[static_cast<size_t>(i - 1)].second;
+    }
+    return points;
+}
+
+// Seconds for one Autogrid of the points, tables made beforehand.
+double TimeAutogrid(const Table2<double>& points) {
+    const int32_t n = points.UpperBound(1) - 3;
+    Table2<double> workPoints = points;
+    Table2<int32_t> vertices(0, 4 * n, 0, 3);
+    int32_t count = 4 * n;
+    const auto start = std::chrono::steady_clock::now();
+    MAutogrid::Autogrid(n, workPoints, 0.1, count, vertices);
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    benchmark::DoNotOptimize(count);
+    return elapsed.count();
+}
+
+// Argument 0: row by row; 1: shuffled.
+void AutogridGrid(benchmark::State& state) {
+    const Table2<double> points = GridPoints(state.range(0) != 0);
+    for (auto _ : state) {
+        state.SetIterationTime(TimeAutogrid(points));
+    }
+}
+
+// Both orders in every iteration, timed as the row by row one; "ratio" is row by row over shuffled, the
+// goal being at most 2.5.
+void AutogridGridRatio(benchmark::State& state) {
+    const Table2<double> rowByRow = GridPoints(false);
+    const Table2<double> shuffled = GridPoints(true);
+    double rowTime = 0;
+    double shuffledTime = 0;
+    for (auto _ : state) {
+        const double row = TimeAutogrid(rowByRow);
+        rowTime += row;
+        shuffledTime += TimeAutogrid(shuffled);
+        state.SetIterationTime(row);
+    }
+    state.counters["ratio"] = rowTime / shuffledTime;
+}
+
 // The machine's speed varies from one stretch to the next: with --benchmark_repetitions the best run is
 // reported as well, beside the mean and median. The statistic is taken of every figure a run reports, so
 // the runs report no rate, whose least would be the worst run.
@@ -111,3 +174,5 @@ void Sizes(benchmark::internal::Benchmark* benchmark) {
 BENCHMARK(TriangulateAndProcess)->Apply(Sizes);
 BENCHMARK(AutogridOnly)->Apply(Sizes);
 BENCHMARK(ProcessMapDataOnly)->Apply(Sizes);
+BENCHMARK(AutogridGrid)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(AutogridGridRatio)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -58,7 +58,114 @@ bool Angle_subtended_is_acw(float x1, float y1, float x0, float y0, float x2, fl
            (0 <= a2 && a2 <= platform::ToSingle(a1 - HalfTurn));
 }
 
+namespace {
+
+// The angle test's verdict where its rounding cannot sway it, found without its nine arc tangents.
+//
+// Angle maps a direction's true angle monotonically onto 0 .. FullTurn (the approximate arc sine rises
+// within each quadrant, and the quadrants follow each other upwards), and the angle of a direction plus the
+// half turn is the angle of the opposite direction (a little less at straight down, which only widens the
+// test's half turn). Computed in single precision an angle is off by at most about 1e-5: the sine's rounding
+// to single precision, 3e-8, times the approximate arc sine's steepest slope, 1 / sqrt(0.00001) = 316, plus
+// single-precision roundings of 1e-7 to 2.4e-7 and those of the differences. The map is flattest towards
+// straight up and down, where two directions Delta apart still differ by sqrt(0.00001 + Delta^2) -
+// sqrt(0.00001): 1.5e-4 for Delta = 1e-3, seven times the rounding of two angles. So where the directions
+// the test compares are more than 1e-3 radians apart, and as far from opposite (the sine of the angle
+// between them beyond SineMargin), each of its comparisons goes the way the exact one does.
+//
+// When the vertices, seen from the centroid the test computes, are that far apart and turn the same way
+// each time, the centroid lies inside and the test sorts the vertices anticlockwise; it then takes the
+// edges anticlockwise and accepts a point clearly on the inner side of all three, and rejects one clearly
+// outside any of them, whichever edge it tries first. Its angles fail only on a zero direction, which none
+// of these is. A point nearer an edge's line, a thin or flat triangle, and a coordinate beyond
+// CoordinateLimit (or not finite) are left to the angle test; within the limit every difference, square and
+// product below stays finite and normal in double precision.
+constexpr double SineMargin = 1e-3;
+constexpr double CoordinateLimit = 1e30;
+
+double CrossOf(double x1, double y1, double x2, double y2) {
+    return x1 * y2 - y1 * x2;
+}
+
+// Whether the turn from (x1, y1) to (x2, y2), whose cross product is given, is more than 1e-3 radians
+// from both no turn and a half turn.
+bool ClearlyTurned(double cross, double x1, double y1, double x2, double y2) {
+    return cross * cross > SineMargin * SineMargin * (x1 * x1 + y1 * y1) * (x2 * x2 + y2 * y2);
+}
+
+}  // namespace
+
+int InPatchClearVerdict(const Patch& u, const Patch& v) {
+    for (size_t j = 0; j <= 3; ++j) {
+        if (!(std::fabs(u[j]) <= CoordinateLimit && std::fabs(v[j]) <= CoordinateLimit)) {
+            return 0;
+        }
+    }
+    // The centroid as the angle test rounds it.
+    const double centreU = static_cast<float>(static_cast<double>(u[2] + u[1] + u[3]) / 3);
+    const double centreV = static_cast<float>(static_cast<double>(v[2] + v[1] + v[3]) / 3);
+    std::array<double, 4> du{};
+    std::array<double, 4> dv{};
+    for (size_t j = 1; j <= 3; ++j) {
+        du[j] = u[j] - centreU;
+        dv[j] = v[j] - centreV;
+    }
+    int turn = 0;
+    for (size_t j = 1; j <= 3; ++j) {
+        const size_t k = j % 3 + 1;
+        const double cross = CrossOf(du[j], dv[j], du[k], dv[k]);
+        if (!ClearlyTurned(cross, du[j], dv[j], du[k], dv[k])) {
+            return 0;
+        }
+        const int sign = cross > 0 ? 1 : -1;
+        if (turn != 0 && sign != turn) {
+            return 0;
+        }
+        turn = sign;
+    }
+    // The edges anticlockwise: 1 2 3 when the vertices turn that way, 1 3 2 otherwise.
+    const std::array<size_t, 4> next =
+        turn > 0 ? std::array<size_t, 4>{0, 2, 3, 1} : std::array<size_t, 4>{0, 3, 1, 2};
+    int verdict = 1;
+    for (size_t start = 1; start <= 3; ++start) {
+        const size_t end = next[start];
+        const double eu = static_cast<double>(u[end]) - u[start];
+        const double ev = static_cast<double>(v[end]) - v[start];
+        const double pu = static_cast<double>(u[0]) - u[start];
+        const double pv = static_cast<double>(v[0]) - v[start];
+        const double cross = CrossOf(eu, ev, pu, pv);
+        if (!ClearlyTurned(cross, eu, ev, pu, pv)) {
+            verdict = 0;
+        } else if (cross < 0) {
+            return -1;
+        }
+    }
+    return verdict;
+}
+
 bool In_patch(const Patch& u, const Patch& v) {
+    if (u[0] < u[1] && u[0] < u[2] && u[0] < u[3]) {
+        return false;
+    }
+    if (u[0] > u[1] && u[0] > u[2] && u[0] > u[3]) {
+        return false;
+    }
+    if (v[0] > v[1] && v[0] > v[2] && v[0] > v[3]) {
+        return false;
+    }
+    if (v[0] < v[1] && v[0] < v[2] && v[0] < v[3]) {
+        return false;
+    }
+    for (size_t j = 1; j <= 3; ++j) {
+        if (u[0] == u[j] && v[0] == v[j]) {
+            return true;
+        }
+    }
+    const int verdict = InPatchClearVerdict(u, v);
+    return verdict != 0 ? verdict > 0 : In_patch_by_angles(u, v);
+}
+
+bool In_patch_by_angles(const Patch& u, const Patch& v) {
     if (u[0] < u[1] && u[0] < u[2] && u[0] < u[3]) {
         return false;
     }

@@ -38,7 +38,16 @@ bool Angle_subtended_is_acw(float x1, float y1, float x0, float y0, float x2, fl
 // True when (U(0), V(0)) lies in the triangle of vertices 1..3: bounding box, exact vertex match, then the
 // inner side of each edge taken anticlockwise by the vertices' angles around the centroid. A point on an
 // edge is inside. Failures of Angle (coincident vertices) pass on.
+//
+// In_patch_by_angles is that procedure step by step. In_patch gives its every answer, and raises where it
+// raises, but settles a point clearly inside or clearly outside a proper triangle by the sides of its
+// edges the point lies on, and leaves to the angles only what their rounding could decide otherwise.
 bool In_patch(const Patch& u, const Patch& v);
+bool In_patch_by_angles(const Patch& u, const Patch& v);
+
+// In_patch's settling of a point past the bounding box and vertex tests: +1 clearly inside, -1 clearly
+// outside, 0 left to the angles.
+int InPatchClearVerdict(const Patch& u, const Patch& v);
 
 // Z(0) from the plane through the three vertices. Vertices that share one U or one V set `message` to
 // SingularityMessage and leave Z(0) alone; `message` is otherwise untouched. Three vertices on one slanted

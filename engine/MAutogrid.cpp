@@ -829,6 +829,10 @@ class FastMesh {
     };
     // Cavities larger than this are listed by comparing vertices: a list place must fit its row's slot.
     static constexpr size_t MaxListedCavity = 20000;
+    // Cavities up to this many rows are sorted by insertion, and beyond the second count, whose square
+    // would outgrow a sort's k log k, by comparing.
+    static constexpr size_t SmallCavity = 16;
+    static constexpr size_t LargeCavity = 256;
 
     static uint64_t OrderedKey(int32_t a, int32_t b) {
         return (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b);
@@ -1007,16 +1011,43 @@ class FastMesh {
                 }
             }
         }
-        // A handful of rows: sorted in place.
-        for (size_t k = 1; k < cavity_.size(); ++k) {
-            const int32_t row = cavity_[k];
-            size_t m = k;
-            for (; m > 0 && cavity_[m - 1] > row; --m) {
-                cavity_[m] = cavity_[m - 1];
-            }
-            cavity_[m] = row;
-        }
+        SortCavity();
         return true;
+    }
+
+    // The cavity's rows, each listed once, in ascending order. The search finds them in no order at all. A
+    // handful is sorted in place; a larger cavity (the long fan along the hull's front when the points come
+    // in row by row: some forty rows a point) would cost an insertion sort, or any sort by comparing, a
+    // mispredicted branch for nearly every step, so each row goes straight to its place, the count of rows
+    // below it, counted without branching. Rows are distinct, so both ways give the same order.
+    void SortCavity() {
+        const size_t count = cavity_.size();
+        if (count <= SmallCavity) {
+            for (size_t k = 1; k < count; ++k) {
+                const int32_t row = cavity_[k];
+                size_t m = k;
+                for (; m > 0 && cavity_[m - 1] > row; --m) {
+                    cavity_[m] = cavity_[m - 1];
+                }
+                cavity_[m] = row;
+            }
+            return;
+        }
+        if (count > LargeCavity) {
+            std::sort(cavity_.begin(), cavity_.end());
+            return;
+        }
+        sorted_.resize(count);
+        const int32_t* rows = cavity_.data();
+        for (size_t k = 0; k < count; ++k) {
+            const int32_t row = rows[k];
+            uint32_t below = 0;
+            for (size_t m = 0; m < count; ++m) {
+                below += static_cast<uint32_t>(rows[m] < row);
+            }
+            sorted_[below] = row;
+        }
+        cavity_.swap(sorted_);
     }
 
     // The cavity as the step-by-step insertion finds it: every row in use whose circle holds the point.
@@ -1268,6 +1299,7 @@ class FastMesh {
     bool degraded_ = false;
     std::vector<Grid> grids_;
     std::vector<int32_t> cavity_;
+    std::vector<int32_t> sorted_;  // SortCavity's other buffer
     std::vector<int32_t> pending_;
     std::vector<CavityEdge> edges_;
     std::vector<uint64_t> edgeKeys_;  // edges_ as OrderedKey

@@ -119,6 +119,9 @@ std::vector<PointSet> PointSets() {
     sets.push_back({"collinear-heavy 2000", CollinearHeavyPoints(2000, 8)});
     sets.push_back({"grid 9 x 11", GridPoints(9, 11)});
     sets.push_back({"grid 40 x 50", GridPoints(40, 50)});
+    // Rows of 800 points entered one after the other: every point's cavity is the fan along the hull's
+    // front, from a handful of rows to several hundred.
+    sets.push_back({"grid 3 x 800", GridPoints(3, 800)});
     Points repeated = RandomPoints(200, 9);
     for (int k = 0; k < 100; ++k) {
         repeated.push_back(repeated[static_cast<size_t>(k * 2)]);
