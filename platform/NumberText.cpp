@@ -279,6 +279,38 @@ double LeadingNumber(std::string_view text) {
     return value;
 }
 
+const char* LeadingCellNumber(const char* first, const char* last, double& value) {
+    const auto isCellEnd = [](char c) { return c == '\t' || c == '\r' || c == '\n'; };
+    // The one blank a cell can hold: a TAB, CR or LF would have ended it.
+    const char* at = first;
+    while (at != last && *at == ' ') {
+        ++at;
+    }
+    // The plain form: an optional "-", then a digit or ".". from_chars reads it as the form LeadingNumber
+    // takes, but also reads "inf" and "nan", which are no numbers here, and stops before a "D" exponent,
+    // which it does not know. A "+" sign, a "D" exponent, a number beyond the range and a cell that holds
+    // no number are left to LeadingNumber.
+    const char* mantissa = at != last && *at == '-' ? at + 1 : at;
+    if (mantissa != last && (IsDigit(*mantissa) || *mantissa == '.')) {
+        double number = 0.0;
+        const auto [end, error] = std::from_chars(at, last, number);
+        if (error == std::errc() && (end == last || (*end != 'D' && *end != 'd'))) {
+            value = number;
+            const char* cellEnd = end;
+            while (cellEnd != last && !isCellEnd(*cellEnd)) {
+                ++cellEnd;
+            }
+            return cellEnd;
+        }
+    }
+    const char* cellEnd = at;
+    while (cellEnd != last && !isCellEnd(*cellEnd)) {
+        ++cellEnd;
+    }
+    value = LeadingNumber(std::string_view(first, static_cast<size_t>(cellEnd - first)));
+    return cellEnd;
+}
+
 bool StrictNumber(std::string_view text, double& number) {
     bool overflow = false;
     return StrictNumber(text, number, overflow);
