@@ -80,7 +80,10 @@ size_t CountRows(std::string_view text) {
     size_t breaks = 0;
     const size_t last = text.size() - 1;
     for (size_t i = 0; i < last; ++i) {
-        breaks += static_cast<size_t>((text[i] == '\n') | ((text[i] == '\r') & (text[i + 1] != '\n')));
+        const auto lineFeed = static_cast<size_t>(text[i] == '\n');
+        const auto carriageReturnAlone =
+            static_cast<size_t>(text[i] == '\r') & static_cast<size_t>(text[i + 1] != '\n');
+        breaks += lineFeed | carriageReturnAlone;
     }
     breaks += static_cast<size_t>(IsLineBreak(text[last]));
     return breaks + 1;
