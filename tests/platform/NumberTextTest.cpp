@@ -344,6 +344,19 @@ TEST(LeadingCellNumber, ReadsEveryAwkwardCellAsLeadingNumberDoes) {
         {"3.4028235e38", 3.4028235e38, 12},
         {"3.4028236e38", 3.4028236e38, 12},
         {"1.4e-45", 1.4e-45, 7},
+        // Around the most digits a double holds exactly, and 18 and 19 digits with or without a point.
+        {"9007199254740992", 9007199254740992.0, 16},
+        {"9007199254740993", 9007199254740992.0, 16},
+        {"9007199254740995\t", 9007199254740996.0, 16},
+        {"-9007199254740993", -9007199254740992.0, 17},
+        {"0.9007199254740993", 0.9007199254740993, 18},
+        {"900719925474099.25", 900719925474099.25, 18},
+        {"123456789012345678", 123456789012345678.0, 18},
+        {"1234567890123456789", 1234567890123456789.0, 19},
+        {"0.00000000000000001", 1e-17, 19},
+        {"0.000000000000000001", 1e-18, 20},
+        {"000000000000000001.5", 1.5, 20},
+        {"12345678.901234567\t", 12345678.901234567, 18},
         {manyDigits, 7.7777777777777777e299, manyDigits.size()},
         {"0." + manyDigits + "E+3", 7000.0 / 9, manyDigits.size() + 5},
     };
@@ -417,6 +430,21 @@ TEST(LeadingCellNumber, AgreesWithLeadingNumberOnRandomNumberTexts) {
         if (HasFailure()) {
             return;
         }
+    }
+    // Digits near the most that a double holds exactly (2^53) and near the most a 64-bit integer holds,
+    // with the point anywhere among them and zeros in front.
+    std::mt19937_64 wide(20270106);
+    for (int i = 0; i < 200000 && !HasFailure(); ++i) {
+        const uint64_t around = i % 3 == 0   ? uint64_t{1} << 53
+                                : i % 3 == 1 ? uint64_t{999999999999999999}
+                                             : wide() % 1000000000000000000;
+        const uint64_t digits = around - 3000 + wide() % 6000;
+        std::string text = std::string(wide() % 4, '0') + std::to_string(digits);
+        const size_t point = wide() % (text.size() + 2);
+        if (point <= text.size()) {
+            text.insert(point, ".");
+        }
+        ExpectCellAsLeadingNumber((wide() % 2 == 0 ? "-" : "") + text + (wide() % 2 == 0 ? "\t" : ""));
     }
 }
 
