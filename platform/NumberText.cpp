@@ -99,7 +99,7 @@ long long DecimalOrder(std::string_view number) {
     return order + (negativeExponent ? -exponent : exponent);
 }
 
-// The most digits a 64-bit integer holds whatever they are, and the powers of ten a double holds exactly.
+// Up to 18 digits fit a 64-bit integer whatever they are, and their powers of ten are doubles exactly.
 constexpr int ShortDecimalDigits = 18;
 constexpr double ExactPowersOfTen[ShortDecimalDigits + 1] = {
     1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
