@@ -54,26 +54,22 @@ float StrictSingle(const std::string& stream, const std::string& name) {
     return platform::ToSingle(number);
 }
 
-// The stream without the text of the table `name`, for looking up the fields that follow the table; empty
-// when the whole stream is to be searched. In the bracketed form a field starts only where a line starts with
-// "[", which no value holds, and the line breaks that end the table's text stay: every field but the table
-// is found in it with the same value as in the whole stream, and no lookup passes over the table's text
-// again. A stream of the older form is searched as plain text, and one too long for FindField's positions
-// fails there: both are searched whole.
-std::string WithoutTableText(const std::string& stream, const std::string& name) {
+// Takes the text of the table `name` out of a stream whose table has been read, so that looking up the
+// fields after it no longer passes over it. In the bracketed form a field starts only where a line starts
+// with "[", which no value holds, and the line breaks that end the table's text stay: every other field is
+// then found with the same value as before. A stream of the older form is searched as plain text, and one
+// too long for FindField's positions fails there: both are left whole.
+void RemoveTableText(std::string& stream, const std::string& name) {
     if (!stream.starts_with("[") ||
         stream.size() >= static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
-        return "";
+        return;
     }
     int32_t start = 0;
     int32_t end = 0;
-    if (!MFileStream::FindField(stream, name, start, end) || end < start) {
-        return "";
+    if (MFileStream::FindField(stream, name, start, end) && end >= start) {
+        // Positions are 1-based and inclusive.
+        stream.erase(static_cast<size_t>(start - 1), static_cast<size_t>(end - start + 1));
     }
-    // Positions are 1-based: the table's text is stream[start - 1, end).
-    std::string rest = stream.substr(0, static_cast<size_t>(start - 1));
-    rest.append(stream, static_cast<size_t>(end));
-    return rest;
 }
 
 // What reading a dataset file can take at most, per byte of the file: the file's text, a copy of its
@@ -162,23 +158,22 @@ bool ReadDataSet(const std::string& filePath, DataSet& dataSet) {
         if (!source.RawData.IsAllocated() || source.RawData.UpperBound(1) < LastValueRow) {
             platform::Raise(platform::ErrorNumber::TypeMismatch);
         }
-        const std::string withoutTable = WithoutTableText(stream, "RawData");
-        const std::string& fields = withoutTable.empty() ? stream : withoutTable;
-        source.ForceConversion = StrictSingle(fields, "ForceConversion");
-        source.DispConversion = StrictSingle(fields, "DispConversion");
+        RemoveTableText(stream, "RawData");
+        source.ForceConversion = StrictSingle(stream, "ForceConversion");
+        source.DispConversion = StrictSingle(stream, "DispConversion");
         source.NumPoints = source.RawData.UpperBound(2);
         for (int channel = 1; channel <= NumChannels; ++channel) {
             ChannelInfo& values = contourValues.at(static_cast<size_t>(channel));
-            values.Min = LeadingSingle(fields, ContourKey("Min", channel), Variant(0));
-            values.Max = LeadingSingle(fields, ContourKey("Max", channel), Variant(10));
-            values.Step = LeadingSingle(fields, ContourKey("Step", channel), Variant(1));
+            values.Min = LeadingSingle(stream, ContourKey("Min", channel), Variant(0));
+            values.Max = LeadingSingle(stream, ContourKey("Max", channel), Variant(10));
+            values.Step = LeadingSingle(stream, ContourKey("Step", channel), Variant(1));
         }
-        source.FWRefAngle = LeadingSingle(fields, "FWRefAngle", Variant(0));
-        source.FWdczf = LeadingSingle(fields, "FWdczf", Variant(0));
-        source.FWdczr = LeadingSingle(fields, "FWdczr", Variant(0));
-        source.FWdcx = LeadingSingle(fields, "FWdcx", Variant(0));
+        source.FWRefAngle = LeadingSingle(stream, "FWRefAngle", Variant(0));
+        source.FWdczf = LeadingSingle(stream, "FWdczf", Variant(0));
+        source.FWdczr = LeadingSingle(stream, "FWdczr", Variant(0));
+        source.FWdcx = LeadingSingle(stream, "FWdcx", Variant(0));
         std::string factor;
-        source.TriangulationFactor = MFileStream::GetField(fields, "TriangulationFactor", factor, Variant(""))
+        source.TriangulationFactor = MFileStream::GetField(stream, "TriangulationFactor", factor, Variant(""))
                                          ? platform::ToSingle(platform::LeadingNumber(factor))
                                          : Settings.DefaultTriangulationFactor;
 
