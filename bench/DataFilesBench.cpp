@@ -1,11 +1,16 @@
-// Dataset files of a large map: writing and reading a 10,000-point ".ctr" and preparing its values.
+// Dataset files of a large map: writing a 10,000-point ".ctr", reading ".ctr" files of 10,000 and 100,000
+// random points, and preparing a map's values.
 
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 
 #include <cmath>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
+#include <utility>
 
+#include "bench/RandomDataSet.h"
 #include "engine/Data.h"
 
 namespace {
@@ -43,16 +48,52 @@ void BM_WriteDataSet(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteDataSet)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// A folder of its own under the temporary folder, removed with what it holds: benchmarks that run at the
+// same time never share a file.
+class BenchFolder {
+  public:
+    BenchFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "rarovaz-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("no temporary folder");
+        }
+        path_ = std::move(pattern);
+    }
+    BenchFolder(const BenchFolder&) = delete;
+    BenchFolder& operator=(const BenchFolder&) = delete;
+    ~BenchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    std::string File(const char* name) const { return (path_ / name).string(); }
+
+  private:
+    std::filesystem::path path_;
+};
+
+// The random map written once; each read fills a fresh slot, which is released outside the timing.
 void BM_ReadDataSet(benchmark::State& state) {
-    const std::string path = BenchFile("read.ctr");
-    Data::WriteDataSet(path, LargeDataSet(static_cast<int>(state.range(0))));
+    const BenchFolder folder;
+    const std::string path = folder.File("read.ctr");
+    if (!Data::WriteDataSet(path, RandomDataSet(static_cast<int>(state.range(0)), 0.01))) {
+        state.SkipWithError("the dataset file was not written");
+        return;
+    }
     for (auto _ : state) {
         DataSet dataSet;
         benchmark::DoNotOptimize(Data::ReadDataSet(path, dataSet));
+        state.PauseTiming();
+        dataSet = DataSet();
+        state.ResumeTiming();
     }
-    std::filesystem::remove(path);
+    state.counters["FileMB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
 }
-BENCHMARK(BM_ReadDataSet)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadDataSet)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_PrepareChannelValues(benchmark::State& state) {
     DataSet dataSet = LargeDataSet(static_cast<int>(state.range(0)));

@@ -54,6 +54,24 @@ float StrictSingle(const std::string& stream, const std::string& name) {
     return platform::ToSingle(number);
 }
 
+// Takes the text of the table `name` out of a stream whose table has been read, so that looking up the
+// fields after it no longer passes over it. In the bracketed form a field starts only where a line starts
+// with "[", which no value holds, and the line breaks that end the table's text stay: every other field is
+// then found with the same value as before. A stream of the older form is searched as plain text, and one
+// too long for FindField's positions fails there: both are left whole.
+void RemoveTableText(std::string& stream, const std::string& name) {
+    if (!stream.starts_with("[") ||
+        stream.size() >= static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
+        return;
+    }
+    int32_t start = 0;
+    int32_t end = 0;
+    if (MFileStream::FindField(stream, name, start, end) && end >= start) {
+        // Positions are 1-based and inclusive.
+        stream.erase(static_cast<size_t>(start - 1), static_cast<size_t>(end - start + 1));
+    }
+}
+
 // What reading a dataset file can take at most, per byte of the file: the file's text, a copy of its
 // description (at most as long), and the raw table, of at most one element per character of its text
 // (".ctr") or ten per nine items of at least one character each (".dat"). Empty elements of a fresh
@@ -140,6 +158,7 @@ bool ReadDataSet(const std::string& filePath, DataSet& dataSet) {
         if (!source.RawData.IsAllocated() || source.RawData.UpperBound(1) < LastValueRow) {
             platform::Raise(platform::ErrorNumber::TypeMismatch);
         }
+        RemoveTableText(stream, "RawData");
         source.ForceConversion = StrictSingle(stream, "ForceConversion");
         source.DispConversion = StrictSingle(stream, "DispConversion");
         source.NumPoints = source.RawData.UpperBound(2);

@@ -64,15 +64,29 @@ size_t LineEnd(std::string_view text, size_t begin) {
     return begin;
 }
 
-// The start of the line after the line break at `end` (CR LF, LF or CR).
-size_t NextLine(std::string_view text, size_t end) {
-    return end + (text.substr(end, 2) == LineBreak ? 2 : 1);
-}
-
 // The stream and the CR LF that ends every file.
 bool WriteAll(std::FILE* file, const std::string& stream) {
     return std::fwrite(stream.data(), 1, stream.size(), file) == stream.size() &&
            std::fwrite(LineBreak, 1, 2, file) == 2;
+}
+
+// Every line break (CR LF, LF or CR) ends a row, and one more row runs to the end of the text.
+size_t CountRows(std::string_view text) {
+    if (text.empty()) {
+        return 1;
+    }
+    // A CR ends a row unless an LF follows it, whose row end it then is. Branch-free, so that the pass over
+    // a large table's text runs at the speed of the memory.
+    size_t breaks = 0;
+    const size_t last = text.size() - 1;
+    for (size_t i = 0; i < last; ++i) {
+        const auto lineFeed = static_cast<size_t>(text[i] == '\n');
+        const auto carriageReturnAlone =
+            static_cast<size_t>(text[i] == '\r') & static_cast<size_t>(text[i + 1] != '\n');
+        breaks += lineFeed | carriageReturnAlone;
+    }
+    breaks += static_cast<size_t>(IsLineBreak(text[last]));
+    return breaks + 1;
 }
 
 size_t CountCells(std::string_view row) {
@@ -290,8 +304,9 @@ bool FindField(const std::string& stream, const std::string& name, int32_t& star
     end = 0;
     try {
         // Only a stream of the older form starts with something other than a bracketed field; a "~" inside
-        // a value of the bracketed form is only text.
-        if (stream.find('~') != std::string::npos && !stream.starts_with("[")) {
+        // a value of the bracketed form is only text. The start is looked at first: a stream of the
+        // bracketed form is then never searched whole for a "~".
+        if (!stream.starts_with("[") && stream.find('~') != std::string::npos) {
             return FindFieldOld(stream, name, start, end);
         }
         const std::string header = "[" + name + "]";
@@ -419,11 +434,7 @@ bool GetTable(const std::string& stream, const std::string& name,
         } else if (IsLineBreak(rowsText.front())) {
             rowsText.remove_prefix(1);
         }
-        size_t rows = 1;
-        for (size_t at = LineEnd(rowsText, 0); at < rowsText.size();
-             at = LineEnd(rowsText, NextLine(rowsText, at))) {
-            ++rows;
-        }
+        const size_t rows = CountRows(rowsText);
         const size_t cells = CountCells(rowsText.substr(0, LineEnd(rowsText, 0)));
         const size_t limit = static_cast<size_t>(std::numeric_limits<int32_t>::max());
         if (rows > limit || cells > limit ||
@@ -431,22 +442,23 @@ bool GetTable(const std::string& stream, const std::string& name,
             platform::Raise(7);
         }
         table.ReDim(0, static_cast<int>(rows) - 1, 0, static_cast<int>(cells) - 1);
-        size_t begin = 0;
+        // One pass over the text: each cell's number is read where it stands, and the cell's end (a TAB,
+        // a line break or the end of the text) tells where the next cell or row begins.
+        const char* at = rowsText.data();
+        const char* const last = rowsText.data() + rowsText.size();
         for (size_t row = 0; row < rows; ++row) {
-            const size_t lineEnd = LineEnd(rowsText, begin);
-            std::string_view rest = rowsText.substr(begin, lineEnd - begin);
             for (size_t cell = 0;; ++cell) {
-                const size_t tab = rest.find(Tab);
-                // A row with more cells than row 0 raises 9 here; the rows before it stay filled.
-                table(static_cast<int>(row), static_cast<int>(cell)) =
-                    platform::Variant(platform::LeadingNumber(rest.substr(0, tab)));
-                if (tab == std::string_view::npos) {
+                double number = 0.0;
+                at = platform::LeadingCellNumber(at, last, number);
+                // A row with more cells than row 0 raises 9 here; the cells before it stay filled.
+                table(static_cast<int>(row), static_cast<int>(cell)) = platform::Variant(number);
+                if (at == last || *at != Tab) {
                     break;
                 }
-                rest.remove_prefix(tab + 1);
+                ++at;
             }
-            if (lineEnd < rowsText.size()) {
-                begin = NextLine(rowsText, lineEnd);
+            if (at != last) {
+                at += last - at >= 2 && at[0] == '\r' && at[1] == '\n' ? 2 : 1;
             }
         }
         return true;

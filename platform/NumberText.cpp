@@ -4,6 +4,7 @@
 #include <charconv>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 namespace platform {
@@ -96,6 +97,38 @@ long long DecimalOrder(std::string_view number) {
         }
     }
     return order + (negativeExponent ? -exponent : exponent);
+}
+
+// Up to 18 digits fit a 64-bit integer whatever they are, and their powers of ten are doubles exactly.
+constexpr int ShortDecimalDigits = 18;
+constexpr double ExactPowersOfTen[ShortDecimalDigits + 1] = {
+    1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+
+// A number of the form digits* ("." digits*)?, without a sign or an exponent, of at most 18 digits whose
+// value without the point is at most 2^53: the digits and the power of ten are then doubles exactly, and one
+// division, rounded to the nearest (halves to even) as every floating-point operation is, gives the double
+// nearest to the number, the one from_chars gives. Where the number ends; nullptr for any other text, which
+// from_chars reads.
+const char* ExactShortDecimal(const char* first, const char* last, double& value) {
+    uint64_t digits = 0;
+    int count = 0;
+    int decimals = 0;
+    const char* at = first;
+    for (; at != last && IsDigit(*at) && count <= ShortDecimalDigits; ++at, ++count) {
+        digits = digits * 10 + static_cast<uint64_t>(*at - '0');
+    }
+    if (at != last && *at == '.') {
+        for (++at; at != last && IsDigit(*at) && count <= ShortDecimalDigits; ++at, ++count, ++decimals) {
+            digits = digits * 10 + static_cast<uint64_t>(*at - '0');
+        }
+    }
+    constexpr uint64_t ExactIntegers = uint64_t{1} << 53;
+    if (count == 0 || count > ShortDecimalDigits || digits > ExactIntegers ||
+        (at != last && (*at == 'E' || *at == 'e' || *at == 'D' || *at == 'd' || IsDigit(*at)))) {
+        return nullptr;
+    }
+    value = static_cast<double>(digits) / ExactPowersOfTen[decimals];
+    return at;
 }
 
 // Converts a number of the form above; false when it lies beyond the 64-bit range.
@@ -277,6 +310,47 @@ double LeadingNumber(std::string_view text) {
         return 0.0;
     }
     return value;
+}
+
+const char* LeadingCellNumber(const char* first, const char* last, double& value) {
+    const auto isCellEnd = [](char c) { return c == '\t' || c == '\r' || c == '\n'; };
+    // The one blank a cell can hold: a TAB, CR or LF would have ended it.
+    const char* at = first;
+    while (at != last && *at == ' ') {
+        ++at;
+    }
+    // The plain form: an optional "-", then a digit or ".". A short number is converted exactly here; any
+    // other by from_chars, which reads the form LeadingNumber takes, but also reads "inf" and "nan", which
+    // are no numbers here, and stops before a "D" exponent, which it does not know. A "+" sign, a "D"
+    // exponent, a number beyond the range and a cell that holds no number are left to LeadingNumber.
+    const char* mantissa = at != last && *at == '-' ? at + 1 : at;
+    if (mantissa != last && (IsDigit(*mantissa) || *mantissa == '.')) {
+        if (const char* end = ExactShortDecimal(mantissa, last, value)) {
+            if (mantissa != at) {
+                value = -value;
+            }
+            while (end != last && !isCellEnd(*end)) {
+                ++end;
+            }
+            return end;
+        }
+        double number = 0.0;
+        const auto [end, error] = std::from_chars(at, last, number);
+        if (error == std::errc() && (end == last || (*end != 'D' && *end != 'd'))) {
+            value = number;
+            const char* cellEnd = end;
+            while (cellEnd != last && !isCellEnd(*cellEnd)) {
+                ++cellEnd;
+            }
+            return cellEnd;
+        }
+    }
+    const char* cellEnd = at;
+    while (cellEnd != last && !isCellEnd(*cellEnd)) {
+        ++cellEnd;
+    }
+    value = LeadingNumber(std::string_view(first, static_cast<size_t>(cellEnd - first)));
+    return cellEnd;
 }
 
 bool StrictNumber(std::string_view text, double& number) {

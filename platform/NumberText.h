@@ -10,6 +10,12 @@ namespace platform {
 // 0 when the text does not start with a number, or when the number is beyond the 64-bit range. Never fails.
 double LeadingNumber(std::string_view text);
 
+// LeadingNumber of a table cell read where it stands: the cell is the text from `first` up to the first TAB,
+// CR or LF, or up to `last`; the cell's end (that TAB, CR or LF, or `last`) is returned. A number of the
+// plain form is converted straight from the bytes, anything else as LeadingNumber converts it, so the value
+// is always LeadingNumber's.
+const char* LeadingCellNumber(const char* first, const char* last, double& value);
+
 // The whole text (blanks around it allowed) read strictly as a number with "." as the decimal separator:
 // false when anything else is in it, or it is empty. Used where the system converts a text strictly.
 bool StrictNumber(std::string_view text, double& number);

@@ -226,6 +226,56 @@ TEST_F(DataFilesTest, ReadDataSetGivesTheDefaultsOfAbsentFields) {
     EXPECT_TRUE(ui.messages.empty());
 }
 
+// The fields after the raw table are looked up apart from the table's text: each must still be the first
+// of its name that starts a line, with the value it has in the whole file.
+TEST_F(DataFilesTest, ReadDataSetFindsEachFieldBeforeOrAfterTheTableAsInTheWholeFile) {
+    const std::string version = "[FileVersion]\tCONTOUR DATASET 1.0";
+    const std::string table = "[RawData]\t" + RawRows(2, "\r\n");
+    struct Case {
+        const char* what;
+        std::string bytes;
+        float force;
+        float displacement;
+        float minimum;
+        float factor;
+    };
+    const std::vector<Case> cases = {
+        {"fields after the table",
+         version + "\r\n" + table + "\r\n[ForceConversion]\t2\r\n[DispConversion]\t3\r\n" +
+             "[ContourValue:Min:Channel 1]\t-4.5\r\n[TriangulationFactor]\t0.25\r\n",
+         2, 3, -4.5f, 0.25f},
+        {"fields before the table win over later ones",
+         version + "\r\n[ForceConversion]\t5\r\n[TriangulationFactor]\t0.5\r\n" + table +
+             "\r\n[ForceConversion]\t6\r\n[DispConversion]\t7\r\n[TriangulationFactor]\t0.75",
+         5, 7, 0, 0.5f},
+        {"the first of two after the table",
+         version + "\r\n" + table + "\r\n[DispConversion]\t8\r\n[DispConversion]\t9\r\n" +
+             "[ContourValue:Min:Channel 1]\t1.5 [TriangulationFactor]\t0.1\r\n",
+         1, 8, 1.5f, 0.3f},
+        {"the table last", version + "\r\n[DispConversion]\t4\r\n" + table, 1, 4, 0, 0.3f},
+        {"LF breaks",
+         version + "\n" + "[RawData]\t" + RawRows(2, "\n") + "\n\n[ForceConversion]\t2.5\n" +
+             "[TriangulationFactor]\t0.125\n",
+         2.5f, 1, 0, 0.125f},
+        {"CR breaks", version + "\r" + "[RawData]\t" + RawRows(2, "\r") + "\r[DispConversion]\t1.5\r", 1,
+         1.5f, 0, 0.3f},
+        {"a field name only, then the table's field again",
+         version + "\r\n" + table + "\r\n[TriangulationFactor]\r\n[RawData]\t\r\n1\t2", 1, 1, 0, 0},
+    };
+    Settings.DefaultTriangulationFactor = 0.3f;
+    for (const Case& c : cases) {
+        WriteBytes(folder / "fields.ctr", c.bytes);
+        DataSet dataSet;
+        ASSERT_TRUE(Data::ReadDataSet(PathOf("fields.ctr"), dataSet)) << c.what;
+        EXPECT_EQ(dataSet.Source.RawData(9, 2), Variant(902.0)) << c.what;
+        EXPECT_EQ(dataSet.Source.ForceConversion, c.force) << c.what;
+        EXPECT_EQ(dataSet.Source.DispConversion, c.displacement) << c.what;
+        EXPECT_EQ(dataSet.Contours.ContourValue(1).Min, c.minimum) << c.what;
+        EXPECT_EQ(dataSet.Source.TriangulationFactor, c.factor) << c.what;
+    }
+    EXPECT_TRUE(ui.messages.empty());
+}
+
 TEST_F(DataFilesTest, ReadDataSetKeepsTheSlotWhenItRefusesOrFails) {
     const std::string header = "[FileVersion]\tCONTOUR DATASET 1.0\r\n";
     const std::string good = header + "[RawData]\t" + RawRows(2, "\r\n") + "\r\n";

@@ -4,13 +4,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <limits>
+#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "TestSupport.h"
 #include "engine/GLOBALS.h"
+#include "platform/NumberText.h"
 #include "platform/UserInterface.h"
 
 namespace {
@@ -325,6 +333,141 @@ TEST_F(MFileStreamTest, GetTableHoldsAtMostOneElementPerCharacterOfItsText) {
     EXPECT_TRUE(table(1000, 1).IsEmpty());
     EXPECT_EQ(table(1000, 0), Variant(1.0));
     EXPECT_TRUE(ui.messages.empty());
+}
+
+// The table a table's rows text holds, step by step: rows split at CR LF, LF and CR, cells at TABs, each
+// cell its LeadingNumber, as many cells a row as row 0 has. A longer row ends the reading there: false, and
+// the cells before the first one too many stay filled.
+bool LiteralTable(std::string_view rowsText, Table2<Variant>& table) {
+    std::vector<std::vector<std::string_view>> rows(1);
+    std::string_view::size_type cellStart = 0;
+    for (std::string_view::size_type at = 0;; ++at) {
+        if (at == rowsText.size() || rowsText[at] == '\t' || rowsText[at] == '\r' || rowsText[at] == '\n') {
+            rows.back().push_back(rowsText.substr(cellStart, at - cellStart));
+            if (at == rowsText.size()) {
+                break;
+            }
+            if (rowsText[at] != '\t') {
+                if (rowsText.substr(at, 2) == "\r\n") {
+                    ++at;
+                }
+                rows.emplace_back();
+            }
+            cellStart = at + 1;
+        }
+    }
+    table.ReDim(0, static_cast<int>(rows.size()) - 1, 0, static_cast<int>(rows[0].size()) - 1);
+    for (size_t row = 0; row < rows.size(); ++row) {
+        for (size_t cell = 0; cell < rows[row].size(); ++cell) {
+            if (cell >= rows[0].size()) {
+                return false;
+            }
+            table(static_cast<int>(row), static_cast<int>(cell)) =
+                Variant(platform::LeadingNumber(rows[row][cell]));
+        }
+    }
+    return true;
+}
+
+// Same bounds, and element by element the same kind and the same bits.
+::testing::AssertionResult SameTable(const Table2<Variant>& got, const Table2<Variant>& expected) {
+    if (got.UpperBound(1) != expected.UpperBound(1) || got.UpperBound(2) != expected.UpperBound(2)) {
+        return ::testing::AssertionFailure()
+               << "bounds " << got.UpperBound(1) << ", " << got.UpperBound(2) << " against "
+               << expected.UpperBound(1) << ", " << expected.UpperBound(2);
+    }
+    for (int row = 0; row <= got.UpperBound(1); ++row) {
+        for (int cell = 0; cell <= got.UpperBound(2); ++cell) {
+            const Variant& a = got(row, cell);
+            const Variant& b = expected(row, cell);
+            if (a.kind() != b.kind() ||
+                std::bit_cast<uint64_t>(a.ToDouble()) != std::bit_cast<uint64_t>(b.ToDouble())) {
+                return ::testing::AssertionFailure() << "element (" << row << ", " << cell << ") is \""
+                                                     << a.ToText() << "\", not \"" << b.ToText() << "\"";
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Reads "[T]" of a stream whose table text is `rowsText` and compares it with the literal reading.
+void ExpectTableAsLiteral(RecordingUserInterface& ui, const std::string& rowsText, const std::string& after) {
+    SCOPED_TRACE(testing::PrintToString(rowsText));
+    ui.messages.clear();
+    Table2<Variant> table;
+    const bool read = MFileStream::GetTable("[A]\tx\r\n[T]\t\r\n" + rowsText + after, "T", table);
+    Table2<Variant> expected;
+    const bool literal = LiteralTable(rowsText, expected);
+    EXPECT_EQ(read, literal);
+    EXPECT_TRUE(SameTable(table, expected));
+    EXPECT_EQ(Texts(ui), literal ? std::vector<std::string>{}
+                                 : std::vector<std::string>{"An error occurred while getting table: T"});
+}
+
+TEST_F(MFileStreamTest, GetTableReadsAwkwardCellsAndRowsAsTheLiteralReadingDoes) {
+    const char* const texts[] = {
+        "1\t2\r\n3\t4",
+        "1\t2\n3\t4\r5\t6",
+        "1\t2\r\r\n3\t4",
+        "1\t2\n\r3\t4",
+        "1\t\t3\r\n\t\t5",
+        "1\t2\r\n3",
+        "1\r\n2\t3",
+        "1\t2\t3\r\n4\t5\t6\t7\r\n8",
+        " 1 \t  -2.5e1x\t+3\r\n2D2\t-1d-1\t.5",
+        "inf\tnan\t-inf\r\n0x10\t1,5\t--1",
+        "1e400\t-1e400\t1e-400\r\n4.9e-324\t1.7976931348623157e308\t3.4028236e38",
+        "-0\t0\t-.0",
+        "1.\t.\t-\r\n1e\t1e+\t1E-",
+        "5\r\n\r\n\r\n6",
+    };
+    for (const char* text : texts) {
+        ExpectTableAsLiteral(ui, text, "");
+        ExpectTableAsLiteral(ui, text, "\r\n[U]\t9");
+    }
+}
+
+TEST_F(MFileStreamTest, GetTableReadsRandomTablesAsTheLiteralReadingDoes) {
+    std::mt19937_64 generator(20270105);
+    const auto below = [&](size_t count) {
+        return std::uniform_int_distribution<size_t>(0, count - 1)(generator);
+    };
+    const char* const awkward[] = {"",      " ",      "+2",   "-3e2",  "2D3", "inf",   "nan", "abc",
+                                   "1e400", "1e-400", " 7 ",  "0x1",   "-",   ".",     "1,5", "4.9e-324",
+                                   "-0",    "1e",     "1.5.", "00012", "+-1", "1E+38", "-.5"};
+    const char* const lineBreaks[] = {"\r\n", "\n", "\r"};
+    char buffer[64];
+    for (int round = 0; round < 2000 && !HasFailure(); ++round) {
+        const size_t rows = 1 + below(8);
+        const size_t cells = 1 + below(6);
+        std::string text;
+        for (size_t row = 0; row < rows; ++row) {
+            if (row > 0) {
+                text += lineBreaks[below(3)];
+            }
+            // Mostly full rows; now and then a short one, or one cell too many.
+            const size_t rowCells = below(10) == 0 ? 1 + below(cells + 1) : cells;
+            for (size_t cell = 0; cell < rowCells; ++cell) {
+                if (cell > 0) {
+                    text += '\t';
+                }
+                if (below(3) == 0) {
+                    text += awkward[below(std::size(awkward))];
+                } else {
+                    const double value = std::bit_cast<double>(generator());
+                    std::snprintf(buffer, sizeof buffer, below(2) == 0 ? "%.17g" : "%.7G",
+                                  std::isfinite(value) ? value : 1.5);
+                    text += buffer;
+                }
+            }
+        }
+        // The value's text as a field holds it: neither TABs nor line breaks at either end.
+        if (text.empty() || text.front() == '\t' || text.front() == '\r' || text.front() == '\n' ||
+            text.back() == '\t' || text.back() == '\r' || text.back() == '\n') {
+            text = "0" + text + "0";
+        }
+        ExpectTableAsLiteral(ui, text, below(2) == 0 ? "" : "\r\n[U]\t9");
+    }
 }
 
 }  // namespace

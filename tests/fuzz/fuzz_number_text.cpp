@@ -4,6 +4,7 @@
 // system writes for a number read back as that number to the digits written.
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -55,6 +56,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const double leading = platform::LeadingNumber(text);
     fuzz::Check(std::isfinite(leading), "the leading number of " + Shown(text) + " is not finite");
+    // As a table cell read where it stands: the leading number of the text up to its first TAB or line
+    // break, to the bit.
+    {
+        const size_t cellEnd = std::min(text.find_first_of("\t\r\n"), text.size());
+        const double literal = platform::LeadingNumber(std::string_view(text).substr(0, cellEnd));
+        double cell = 0;
+        const char* end = platform::LeadingCellNumber(text.data(), text.data() + text.size(), cell);
+        fuzz::Check(
+            std::bit_cast<uint64_t>(cell) == std::bit_cast<uint64_t>(literal) && end == text.data() + cellEnd,
+            "the cell " + Shown(text) + " reads otherwise in place");
+    }
     double strict = 0;
     if (platform::StrictNumber(text, strict)) {
         fuzz::Check(std::isfinite(strict) && strict == leading,

@@ -2,16 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <string>
+#include <string_view>
 
 namespace {
 
 using platform::BlankSignedNumberText;
+using platform::LeadingCellNumber;
 using platform::LeadingNumber;
 using platform::LocaleNumberText;
 using platform::NumberText;
@@ -254,6 +260,242 @@ TEST(LeadingNumber, ReadsTheNumberAtTheStartAndNeverFails) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(LeadingNumber(c.text), c.number) << c.text;
+    }
+}
+
+// A table cell's number, read where it stands, against LeadingNumber of the cell's own text (the text up to
+// the first TAB, CR or LF): the same value to the bit, and the cell's end.
+struct CellReading {
+    double value;
+    size_t end;
+};
+CellReading ReadCell(std::string_view text) {
+    double value = -12345.0;
+    const char* end = LeadingCellNumber(text.data(), text.data() + text.size(), value);
+    return {value, static_cast<size_t>(end - text.data())};
+}
+void ExpectCellAsLeadingNumber(std::string_view text) {
+    const size_t cellEnd = std::min(text.find_first_of("\t\r\n"), text.size());
+    const double literal = LeadingNumber(text.substr(0, cellEnd));
+    const CellReading cell = ReadCell(text);
+    EXPECT_EQ(std::bit_cast<uint64_t>(cell.value), std::bit_cast<uint64_t>(literal))
+        << "\"" << text << "\": " << NumberText(cell.value) << " against " << NumberText(literal);
+    EXPECT_EQ(cell.end, cellEnd) << "\"" << text << "\"";
+}
+
+TEST(LeadingCellNumber, ReadsEveryAwkwardCellAsLeadingNumberDoes) {
+    const std::string manyDigits(300, '7');
+    const struct {
+        std::string text;
+        double number;
+        size_t end;
+    } cases[] = {
+        {"12.5", 12.5, 4},
+        {"12.5\t3", 12.5, 4},
+        {"12.5\r\n3", 12.5, 4},
+        {"12.5\n", 12.5, 4},
+        {"12.5\r", 12.5, 4},
+        {"  -3e2  \t", -300.0, 8},
+        {"", 0.0, 0},
+        {"\t1", 0.0, 0},
+        {"   ", 0.0, 3},
+        {"+.5\t", 0.5, 3},
+        {" +7", 7.0, 3},
+        {"-.25", -0.25, 4},
+        {"5.", 5.0, 2},
+        {".5", 0.5, 2},
+        {"-0", -0.0, 2},
+        {"1.2.3\t", 1.2, 5},
+        {"1,5\t", 1.0, 3},
+        {"1 2\t", 1.0, 3},
+        {"12abc\t4", 12.0, 5},
+        {"1E\t", 1.0, 2},
+        {"1e+\t", 1.0, 3},
+        {"1e-x", 1.0, 4},
+        {"2D3\t", 2000.0, 3},
+        {"-2d-1\t", -0.2, 5},
+        {"2.5D\t", 2.5, 4},
+        {"1E2D3\t", 100.0, 5},
+        {"00012", 12.0, 5},
+        {"- 1", 0.0, 3},
+        {".", 0.0, 1},
+        {"-.", 0.0, 2},
+        {".e5", 0.0, 3},
+        {"-", 0.0, 1},
+        {"--1", 0.0, 3},
+        {"+-1", 0.0, 3},
+        {"0x10", 0.0, 4},
+        {"inf\t", 0.0, 3},
+        {"-inf\t", 0.0, 4},
+        {"infinity", 0.0, 8},
+        {"nan\t", 0.0, 3},
+        {"-nan(1)\t", 0.0, 7},
+        {"1E+308", 1e308, 6},
+        {"1.7976931348623157e308", std::numeric_limits<double>::max(), 22},
+        {"1.7976931348623158e308", std::numeric_limits<double>::max(), 22},
+        // Beyond the 64-bit range: 0, whichever way it overflows.
+        {"1.7976931348623159e308\t", 0.0, 22},
+        {"1E400", 0.0, 5},
+        {"-1E400\t2", 0.0, 6},
+        {"1E-400", 0.0, 6},
+        {"1e99999999999999999999", 0.0, 22},
+        {"4.9406564584124654e-324", std::numeric_limits<double>::denorm_min(), 23},
+        {"2.2250738585072011e-308", 2.2250738585072011e-308, 23},
+        {"3.4028235e38", 3.4028235e38, 12},
+        {"3.4028236e38", 3.4028236e38, 12},
+        {"1.4e-45", 1.4e-45, 7},
+        // Around the most digits a double holds exactly, and 18 and 19 digits with or without a point.
+        {"9007199254740992", 9007199254740992.0, 16},
+        {"9007199254740993", 9007199254740992.0, 16},
+        {"9007199254740995\t", 9007199254740996.0, 16},
+        {"-9007199254740993", -9007199254740992.0, 17},
+        {"0.9007199254740993", 0.9007199254740993, 18},
+        {"900719925474099.25", 900719925474099.25, 18},
+        {"123456789012345678", 123456789012345678.0, 18},
+        {"1234567890123456789", 1234567890123456789.0, 19},
+        {"0.00000000000000001", 1e-17, 19},
+        {"0.000000000000000001", 1e-18, 20},
+        {"000000000000000001.5", 1.5, 20},
+        {"12345678.901234567\t", 12345678.901234567, 18},
+        {manyDigits, 7.7777777777777777e299, manyDigits.size()},
+        {"0." + manyDigits + "E+3", 7000.0 / 9, manyDigits.size() + 5},
+    };
+    for (const auto& c : cases) {
+        if (std::isfinite(c.number) && std::fabs(c.number) < 1e300) {
+            EXPECT_EQ(ReadCell(c.text).value, c.number) << "\"" << c.text << "\"";
+        }
+        EXPECT_EQ(ReadCell(c.text).end, c.end) << "\"" << c.text << "\"";
+        ExpectCellAsLeadingNumber(c.text);
+    }
+    EXPECT_TRUE(std::signbit(ReadCell("-0").value));
+}
+
+// Number texts of every shape the grammar allows and of many it refuses: signs, blanks, digits, exponents
+// of either letter, junk after the number, and each way a cell can end.
+std::string RandomNumberText(std::mt19937& generator) {
+    const auto pick = [&](auto const& choices) {
+        return choices[std::uniform_int_distribution<size_t>(0, std::size(choices) - 1)(generator)];
+    };
+    const auto digits = [&](int most) {
+        std::string text;
+        const int count = std::uniform_int_distribution<int>(0, most)(generator);
+        for (int i = 0; i < count; ++i) {
+            text += static_cast<char>('0' + std::uniform_int_distribution<int>(0, 9)(generator));
+        }
+        return text;
+    };
+    static const char* const blanks[] = {"", "", "", " ", "  "};
+    static const char* const signs[] = {"", "", "", "-", "-", "+", "--", "+-", " -"};
+    static const char* const zeros[] = {"", "", "", "0", "000"};
+    static const char* const letters[] = {"e", "E", "e", "E", "d", "D"};
+    static const char* const exponentSigns[] = {"", "+", "-", "-"};
+    static const char* const limits[] = {"38", "39", "45", "46", "307", "308", "309", "323", "324", "325"};
+    static const char* const junk[] = {"", "", "", "", "x", "e", "E", "d", ".", "5", " ", ",", "+", "inf"};
+    static const char* const ends[] = {"", "\t", "\t7", "\r", "\n", "\r\n"};
+    static const char* const words[] = {"inf", "nan", "infinity", "nan(2)", "0x1p3", ""};
+
+    std::string text = pick(blanks);
+    text += pick(signs);
+    if (std::uniform_int_distribution<int>(0, 40)(generator) == 0) {
+        text += pick(words);
+    } else {
+        text += pick(zeros) + digits(std::uniform_int_distribution<int>(0, 3)(generator) == 0 ? 30 : 8);
+        if (std::uniform_int_distribution<int>(0, 2)(generator) != 0) {
+            text += "." + digits(std::uniform_int_distribution<int>(0, 3)(generator) == 0 ? 30 : 8);
+        }
+        if (std::uniform_int_distribution<int>(0, 1)(generator) == 0) {
+            text += pick(letters);
+            text += pick(exponentSigns);
+            switch (std::uniform_int_distribution<int>(0, 3)(generator)) {
+                case 0:
+                    text += pick(limits);
+                    break;
+                case 1:
+                    text += digits(22);
+                    break;
+                default:
+                    text += digits(3);
+            }
+        }
+    }
+    text += pick(junk);
+    text += pick(ends);
+    return text;
+}
+
+TEST(LeadingCellNumber, AgreesWithLeadingNumberOnRandomNumberTexts) {
+    std::mt19937 generator(20270103);
+    for (int i = 0; i < 300000; ++i) {
+        ExpectCellAsLeadingNumber(RandomNumberText(generator));
+        if (HasFailure()) {
+            return;
+        }
+    }
+    // Digits near the most that a double holds exactly (2^53) and near the most a 64-bit integer holds,
+    // with the point anywhere among them and zeros in front.
+    std::mt19937_64 wide(20270106);
+    for (int i = 0; i < 200000 && !HasFailure(); ++i) {
+        const uint64_t around = i % 3 == 0   ? uint64_t{1} << 53
+                                : i % 3 == 1 ? uint64_t{999999999999999999}
+                                             : wide() % 1000000000000000000;
+        const uint64_t digits = around - 3000 + wide() % 6000;
+        std::string text = std::string(wide() % 4, '0') + std::to_string(digits);
+        const size_t point = wide() % (text.size() + 2);
+        if (point <= text.size()) {
+            text.insert(point, ".");
+        }
+        ExpectCellAsLeadingNumber((wide() % 2 == 0 ? "-" : "") + text + (wide() % 2 == 0 ? "\t" : ""));
+    }
+}
+
+// Texts a program writes for doubles and singles: shortest and long forms, denormals, the range's limits,
+// and the decimal halves between neighbouring doubles (exact, and a trace either side), where a conversion
+// that rounds twice would differ from one that rounds once, halves to even.
+TEST(LeadingCellNumber, AgreesWithLeadingNumberOnWrittenValuesAndRoundingBoundaries) {
+    std::mt19937_64 generator(20270104);
+    char buffer[1200];
+    const auto check = [&](const char* format, auto value) {
+        std::snprintf(buffer, sizeof buffer, format, value);
+        ExpectCellAsLeadingNumber(buffer);
+    };
+    for (int i = 0; i < 100000 && !HasFailure(); ++i) {
+        // Any finite double, by its bits: every magnitude, denormals included.
+        double value = std::bit_cast<double>(generator());
+        if (!std::isfinite(value)) {
+            value = std::numeric_limits<double>::max();
+        }
+        check("%.17g", value);
+        check("%.15G", value);
+        check("%.16e", value);
+        const float single = std::bit_cast<float>(static_cast<uint32_t>(generator()));
+        if (std::isfinite(single)) {
+            check("%.9g", static_cast<double>(single));
+            check("%.7G", static_cast<double>(single));
+        }
+        // Halfway between a double of a common magnitude and its upper neighbour, and the long doubles
+        // either side of that half, written exactly: the half needs 54 bits, which a long double holds, and
+        // 120 digits write every digit of these magnitudes.
+        const double near = std::ldexp(std::uniform_real_distribution<double>(0.5, 1.0)(generator),
+                                       std::uniform_int_distribution<int>(-60, 60)(generator));
+        const long double half =
+            static_cast<long double>(near) +
+            (static_cast<long double>(std::nextafter(near, 2 * near)) - static_cast<long double>(near)) / 2;
+        for (const long double boundary :
+             {half, std::nextafter(half, 0.0L), std::nextafter(half, 2 * half)}) {
+            std::snprintf(buffer, sizeof buffer, i % 2 == 0 ? "%.120Le" : "-%.120Le", boundary);
+            ExpectCellAsLeadingNumber(buffer);
+        }
+    }
+    for (const double limit :
+         {std::numeric_limits<double>::max(), std::numeric_limits<double>::min(),
+          std::numeric_limits<double>::denorm_min(), static_cast<double>(std::numeric_limits<float>::max()),
+          static_cast<double>(std::numeric_limits<float>::min()),
+          static_cast<double>(std::numeric_limits<float>::denorm_min())}) {
+        for (const double value : {limit, std::nextafter(limit, 0.0), std::nextafter(limit, 1e308)}) {
+            for (const char* format : {"%.17g", "%.15G", "%.9g", "%.7G", "%.3g", "-%.17g", "-%.21e"}) {
+                check(format, value);
+            }
+        }
     }
 }
 
