@@ -706,30 +706,56 @@ int32_t ChannelWorkers() {
     return static_cast<int32_t>(std::clamp<int64_t>(workers, 1, NumChannels));
 }
 
-// work(c) once for each channel c = 1..7, the channels spread over the workers, the calling thread one of
-// them. work keeps its own failures; it must not throw. A thread the system does not give leaves its
-// channels to the workers it did give.
-template <class Work>
-void ForEachChannel(const Work& work) {
+// find(c) once for each channel c = 1..7, the channels spread over the workers, the calling thread one of
+// them; and store(c) on the calling thread for c = 1..7 in turn, each once its channel is found, while
+// later channels are still being found. find keeps its own failures and must not throw; a failure that
+// store passes on ends the work: the channels being found are finished, and no others are started. A
+// thread the system does not give leaves its channels to the workers it did give.
+template <class Find, class Store>
+void ForEachChannel(const Find& find, const Store& store) {
     const int32_t workers = ChannelWorkers();
     std::atomic<int32_t> next{1};
-    const auto run = [&] {
-        for (int32_t c = next.fetch_add(1); c <= NumChannels; c = next.fetch_add(1)) {
-            work(c);
-        }
+    std::array<std::atomic<bool>, NumChannels + 1> found{};
+    const auto take = [&] { return next.fetch_add(1, std::memory_order_relaxed); };
+    const auto findOne = [&](int32_t c) {
+        find(c);
+        found[static_cast<size_t>(c)].store(true, std::memory_order_release);
+        found[static_cast<size_t>(c)].notify_all();
     };
-    std::vector<std::thread> threads;
+    struct Threads {
+        std::atomic<int32_t>& next;
+        std::vector<std::thread> running;
+        ~Threads() {
+            next.store(NumChannels + 1);
+            for (std::thread& thread : running) {
+                thread.join();
+            }
+        }
+    } threads{next, {}};
     try {
-        threads.reserve(static_cast<size_t>(workers - 1));
+        threads.running.reserve(static_cast<size_t>(workers - 1));
         for (int32_t w = 1; w < workers; ++w) {
-            threads.emplace_back(run);
+            threads.running.emplace_back([&] {
+                for (int32_t c = take(); c <= NumChannels; c = take()) {
+                    findOne(c);
+                }
+            });
         }
     } catch (const std::exception&) {
         // fewer threads
     }
-    run();
-    for (std::thread& thread : threads) {
-        thread.join();
+    int32_t stored = 1;
+    const auto storeFound = [&] {
+        while (stored <= NumChannels && found[static_cast<size_t>(stored)].load(std::memory_order_acquire)) {
+            store(stored++);
+        }
+    };
+    for (int32_t c = take(); c <= NumChannels; c = take()) {
+        findOne(c);
+        storeFound();
+    }
+    for (; stored <= NumChannels; store(stored++)) {
+        found[static_cast<size_t>(stored)].wait(false, std::memory_order_acquire);
     }
 }
 
@@ -832,6 +858,9 @@ struct ChannelSegments {
     std::exception_ptr failure;
 };
 
+// How many triangles ahead a channel's pass asks for the values at their vertices.
+constexpr int32_t ValuesLookAhead = 12;
+
 // Channel c's pass over the triangles. It reads the dataset only, so the channels' passes can run side by
 // side; the segments are stored afterwards, channel by channel.
 void FindChannelSegments(const DataSet& dataSet, const std::vector<int32_t>& vertices, int32_t c,
@@ -855,6 +884,13 @@ void FindChannelSegments(const DataSet& dataSet, const std::vector<int32_t>& ver
         const MapPoint* const points = &map.Points.at(0);
         for (int32_t t = 1; t <= triangles; ++t) {
             found.reached = t;
+            // The vertices lie anywhere among the points: their values are asked for a few triangles ahead.
+            if (t + ValuesLookAhead <= triangles) {
+                const int32_t* ahead = &vertices[3 * static_cast<size_t>(t - 1 + ValuesLookAhead)];
+                Prefetch(&channel[ahead[0]]);
+                Prefetch(&channel[ahead[1]]);
+                Prefetch(&channel[ahead[2]]);
+            }
             const int32_t* v = &vertices[3 * static_cast<size_t>(t - 1)];
             const float z[3] = {channel[v[0]], channel[v[1]], channel[v[2]]};
             const float low = std::min({z[0], z[1], z[2]});
@@ -893,24 +929,24 @@ void FindChannelSegments(const DataSet& dataSet, const std::vector<int32_t>& ver
 
 void FastFindContours(DataSet& dataSet, const std::vector<int32_t>& vertices) {
     std::array<ChannelSegments, NumChannels + 1> channels;
-    ForEachChannel(
-        [&](int32_t c) { FindChannelSegments(dataSet, vertices, c, channels[static_cast<size_t>(c)]); });
     // Stored and shown as one pass over the channels in turn would store and show them, up to the first
     // failure.
     SparseTable4<IsoSegment>& isolines = dataSet.Contours.Isolines;
     ContourProgress progress(dataSet.Map.NumTriangles);
-    for (int32_t c = 1; c <= NumChannels; ++c) {
-        ChannelSegments& found = channels[static_cast<size_t>(c)];
-        for (int32_t t = 1; t <= found.reached; t = progress.ShowAndSkip(t, c)) {
-        }
-        for (const ChannelSegments::Segment& segment : found.segments) {
-            isolines.Set(segment.t, segment.k, segment.s, c, segment.segment);
-        }
-        if (found.failure) {
-            std::rethrow_exception(found.failure);
-        }
-        std::vector<ChannelSegments::Segment>().swap(found.segments);
-    }
+    ForEachChannel(
+        [&](int32_t c) { FindChannelSegments(dataSet, vertices, c, channels[static_cast<size_t>(c)]); },
+        [&](int32_t c) {
+            ChannelSegments& found = channels[static_cast<size_t>(c)];
+            for (int32_t t = 1; t <= found.reached; t = progress.ShowAndSkip(t, c)) {
+            }
+            for (const ChannelSegments::Segment& segment : found.segments) {
+                isolines.Set(segment.t, segment.k, segment.s, c, segment.segment);
+            }
+            if (found.failure) {
+                std::rethrow_exception(found.failure);
+            }
+            std::vector<ChannelSegments::Segment>().swap(found.segments);
+        });
     MainWindow().SetStatusText("status", "");
 }
 
@@ -1021,21 +1057,23 @@ void FindPerimeterValues(DataSet& dataSet) {
         const int32_t lastPosition = map.PerimeterValues.UpperBound(2);
         const int32_t lastLevel = map.PerimeterValues.UpperBound(3);
         std::array<ChannelCrossings, NumChannels + 1> channels;
-        ForEachChannel([&](int32_t c) {
-            FindChannelCrossings(dataSet, positions, lastPosition, lastLevel, c,
-                                 channels[static_cast<size_t>(c)]);
-        });
         // Stored as one pass over the channels in turn would store them, up to the first failure.
-        for (int32_t c = 1; c <= NumChannels; ++c) {
-            const ChannelCrossings& found = channels[static_cast<size_t>(c)];
-            for (const ChannelCrossings::Crossing& crossing : found.crossings) {
-                map.PerimeterValues.Set(c, crossing.pos, crossing.k, 1, Variant(crossing.frh));
-                map.PerimeterValues.Set(c, crossing.pos, crossing.k, 2, Variant(crossing.rrh));
-            }
-            if (found.failure) {
-                std::rethrow_exception(found.failure);
-            }
-        }
+        ForEachChannel(
+            [&](int32_t c) {
+                FindChannelCrossings(dataSet, positions, lastPosition, lastLevel, c,
+                                     channels[static_cast<size_t>(c)]);
+            },
+            [&](int32_t c) {
+                ChannelCrossings& found = channels[static_cast<size_t>(c)];
+                for (const ChannelCrossings::Crossing& crossing : found.crossings) {
+                    map.PerimeterValues.Set(c, crossing.pos, crossing.k, 1, Variant(crossing.frh));
+                    map.PerimeterValues.Set(c, crossing.pos, crossing.k, 2, Variant(crossing.rrh));
+                }
+                if (found.failure) {
+                    std::rethrow_exception(found.failure);
+                }
+                std::vector<ChannelCrossings::Crossing>().swap(found.crossings);
+            });
     } catch (const platform::Error& error) {
         ShowFailure("FindPerimeterValues", error.description);
     } catch (const std::exception& error) {
