@@ -759,11 +759,14 @@ void ForEachChannel(const Find& find, const Store& store) {
     }
 }
 
+// Three vertices per triangle from triangle 1, every one written before it is read.
+using TriangleVertices = platform::UnsetStorage<int32_t>;
+
 // Every vertex of triangles 1..NumTriangles is a whole point number inside Values and Points, and every
 // value of channels 1..7 at those points is a number: then each table access of the literal procedure is in
 // range, and a level meets a triangle exactly when it lies between the lowest and highest vertex value.
 // The vertices go to `vertices`, three per triangle from triangle 1.
-bool FitsFastContours(const DataSet& dataSet, std::vector<int32_t>& vertices) {
+bool FitsFastContours(const DataSet& dataSet, TriangleVertices& vertices) {
     const MapInfo& map = dataSet.Map;
     const int32_t triangles = map.NumTriangles;
     if (triangles < 1) {
@@ -783,7 +786,11 @@ bool FitsFastContours(const DataSet& dataSet, std::vector<int32_t>& vertices) {
     int32_t highestVertex = INT32_MIN;
     for (int32_t t = 1; t <= triangles; ++t) {
         for (int32_t s = 1; s <= 3; ++s) {
-            const double vertex = std::nearbyint(stored.at(t, s));
+            // Vertex numbers are whole as a rule: only others need rounding.
+            double vertex = stored.at(t, s);
+            if (!IsWholeInt32(vertex)) {
+                vertex = std::nearbyint(vertex);
+            }
             if (!(vertex >= lowest && vertex <= highest)) {
                 return false;
             }
@@ -863,7 +870,7 @@ constexpr int32_t ValuesLookAhead = 12;
 
 // Channel c's pass over the triangles. It reads the dataset only, so the channels' passes can run side by
 // side; the segments are stored afterwards, channel by channel.
-void FindChannelSegments(const DataSet& dataSet, const std::vector<int32_t>& vertices, int32_t c,
+void FindChannelSegments(const DataSet& dataSet, const TriangleVertices& vertices, int32_t c,
                          ChannelSegments& found) {
     try {
         const MapInfo& map = dataSet.Map;
@@ -927,7 +934,7 @@ void FindChannelSegments(const DataSet& dataSet, const std::vector<int32_t>& ver
     }
 }
 
-void FastFindContours(DataSet& dataSet, const std::vector<int32_t>& vertices) {
+void FastFindContours(DataSet& dataSet, const TriangleVertices& vertices) {
     std::array<ChannelSegments, NumChannels + 1> channels;
     // Stored and shown as one pass over the channels in turn would store and show them, up to the first
     // failure.
@@ -1005,7 +1012,7 @@ bool GetEdgeCrossing(const DataSet& dataSet, int32_t a, int32_t b, int32_t c, fl
 
 void FindContours(DataSet& dataSet) {
     AllocateIsolines(dataSet);
-    std::vector<int32_t> vertices;
+    TriangleVertices vertices;
     if (FitsFastContours(dataSet, vertices)) {
         FastFindContours(dataSet, vertices);
     } else {
