@@ -417,7 +417,8 @@ inline int32_t Ones(uint64_t word) {
     return __builtin_popcountll(word);
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
+// A ThreadSanitizer build would run the picking before the sanitizer has started, and fail: it has one.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_THREAD__)
 #define WITH_AND_WITHOUT_POPCOUNT __attribute__((target_clones("popcnt", "default")))
 #else
 #define WITH_AND_WITHOUT_POPCOUNT
