@@ -941,6 +941,23 @@ void FastFindContours(DataSet& dataSet, const TriangleVertices& vertices) {
     // failure.
     SparseTable4<IsoSegment>& isolines = dataSet.Contours.Isolines;
     ContourProgress progress(dataSet.Map.NumTriangles);
+    // The segments reach at most the highest level stored of any channel, on the last triangle.
+    int64_t highestLevel = 0;
+    for (int32_t c = 1; c <= NumChannels; ++c) {
+        try {
+            highestLevel = std::max(
+                highestLevel, std::min<int64_t>(DrawnLevels(dataSet.Contours.ContourValue(c)), MaxAutoLines));
+        } catch (const std::exception&) {
+            // found to fail below
+        }
+    }
+    if (highestLevel >= 1 && dataSet.Map.NumTriangles >= 1) {
+        try {
+            isolines.ReserveUpTo(dataSet.Map.NumTriangles, static_cast<int>(highestLevel));
+        } catch (const std::exception&) {
+            // Only room ahead: the table grows as it is written instead.
+        }
+    }
     ForEachChannel(
         [&](int32_t c) { FindChannelSegments(dataSet, vertices, c, channels[static_cast<size_t>(c)]); },
         [&](int32_t c) {
