@@ -454,7 +454,9 @@ WITH_AND_WITHOUT_POPCOUNT bool FromMeshRows(MapInfo& map, const MeshRows& mesh) 
     if (count != triangles || (inMap[0] & 1) != 0 || (inMap[words - 1] >> (rows % 64) >> 1) != 0) {
         return false;
     }
-    const auto triangleOf = [&](int32_t row) -> int32_t {
+    // The helpers are built into each build of the numbering (a call would reach one build for every
+    // processor, without the instruction).
+    const auto triangleOf = [&](int32_t row) __attribute__((always_inline))->int32_t {
         if (row < 1 || row > rows) {
             return 0;
         }
@@ -473,7 +475,7 @@ WITH_AND_WITHOUT_POPCOUNT bool FromMeshRows(MapInfo& map, const MeshRows& mesh) 
     // triangles across its sides 1..3. Side s joins vertices s and s + 1 and lies opposite the third.
     int32_t aheadTriangle[MeshLookAhead] = {};
     int32_t aheadNamed[MeshLookAhead][3] = {};
-    const auto lookAhead = [&](int32_t row) {
+    const auto lookAhead = [&](int32_t row) __attribute__((always_inline)) {
         const size_t at = static_cast<size_t>(row) % MeshLookAhead;
         const int32_t t = row <= rows ? triangleOf(row) : 0;
         aheadTriangle[at] = t;
