@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <exception>
 #include <span>
 #include <string>
@@ -694,9 +695,15 @@ void AllocateIsolines(DataSet& dataSet) {
 // How many threads find the channels' contours; 0 for one per core of the machine.
 std::atomic<int32_t> contourThreads{0};
 
-int32_t ChannelWorkers() {
+// Below this much work (triangles, or perimeter positions times levels) a channel is found sooner than a
+// thread starts: the default then keeps to the calling thread.
+constexpr int64_t ThreadedWork = 16384;
+
+int32_t ChannelWorkers(int64_t work) {
     int64_t workers = contourThreads.load(std::memory_order_relaxed);
-    if (workers <= 0) {
+    if (workers <= 0 && work < ThreadedWork) {
+        workers = 1;
+    } else if (workers <= 0) {
         workers = std::thread::hardware_concurrency();
 #if defined(__linux__)
         // A process held to some of the cores (taskset, a container's share) has those alone.
@@ -709,14 +716,14 @@ int32_t ChannelWorkers() {
     return static_cast<int32_t>(std::clamp<int64_t>(workers, 1, NumChannels));
 }
 
-// find(c) once for each channel c = 1..7, the channels spread over the workers, the calling thread one of
-// them; and store(c) on the calling thread for c = 1..7 in turn, each once its channel is found, while
-// later channels are still being found. find keeps its own failures and must not throw; a failure that
-// store passes on ends the work: the channels being found are finished, and no others are started. A
-// thread the system does not give leaves its channels to the workers it did give.
+// find(c) once for each channel c = 1..7, the channels spread over the workers for that much work, the
+// calling thread one of them; and store(c) on the calling thread for c = 1..7 in turn, each once its channel
+// is found, while later channels are still being found. find keeps its own failures and must not throw; a
+// failure that store passes on ends the work: the channels being found are finished, and no others are
+// started. A thread the system does not give leaves its channels to the workers it did give.
 template <class Find, class Store>
-void ForEachChannel(const Find& find, const Store& store) {
-    const int32_t workers = ChannelWorkers();
+void ForEachChannel(int64_t work, const Find& find, const Store& store) {
+    const int32_t workers = ChannelWorkers(work);
     std::atomic<int32_t> next{1};
     std::array<std::atomic<bool>, NumChannels + 1> found{};
     const auto take = [&] { return next.fetch_add(1, std::memory_order_relaxed); };
@@ -863,7 +870,7 @@ struct ChannelSegments {
         int32_t s;
         IsoSegment segment;
     };
-    std::vector<Segment> segments;
+    std::deque<Segment> segments;  // grows by pieces: no copies, and no room beyond what it holds
     int32_t reached = 0;
     std::exception_ptr failure;
 };
@@ -961,6 +968,7 @@ void FastFindContours(DataSet& dataSet, const TriangleVertices& vertices) {
         }
     }
     ForEachChannel(
+        dataSet.Map.NumTriangles,
         [&](int32_t c) { FindChannelSegments(dataSet, vertices, c, channels[static_cast<size_t>(c)]); },
         [&](int32_t c) {
             ChannelSegments& found = channels[static_cast<size_t>(c)];
@@ -972,7 +980,7 @@ void FastFindContours(DataSet& dataSet, const TriangleVertices& vertices) {
             if (found.failure) {
                 std::rethrow_exception(found.failure);
             }
-            std::vector<ChannelSegments::Segment>().swap(found.segments);
+            std::deque<ChannelSegments::Segment>().swap(found.segments);
         });
     MainWindow().SetStatusText("status", "");
 }
@@ -1086,6 +1094,7 @@ void FindPerimeterValues(DataSet& dataSet) {
         std::array<ChannelCrossings, NumChannels + 1> channels;
         // Stored as one pass over the channels in turn would store them, up to the first failure.
         ForEachChannel(
+            static_cast<int64_t>(positions.size()) * std::max(lastLevel, 1),
             [&](int32_t c) {
                 FindChannelCrossings(dataSet, positions, lastPosition, lastLevel, c,
                                      channels[static_cast<size_t>(c)]);

@@ -47,7 +47,8 @@ bool GetEdgeCrossing(const DataSet& dataSet, int32_t a, int32_t b, int32_t c, fl
                      float level);
 
 // How many threads FindContours and FindPerimeterValues spread the seven channels over: 0 (the default) for
-// one per core of the machine, 1 for the calling thread alone; never more than the channels. The tables and
+// one per core the process may use (the calling thread alone for a small map), 1 for the calling thread
+// alone; never more than the channels. The tables and
 // progress texts are the same for every count: the channels are found side by side and stored in turn, and
 // the first channel's failure is the one passed on. For tests and benchmarks; set it between runs.
 void SetContourThreads(int32_t threads);
