@@ -633,6 +633,10 @@ TEST_F(Contours, ChannelsOnSeveralThreadsGiveTheTablesOfOneThread) {
         EXPECT_TRUE(dataSet.Contours.Isolines == one.isolines) << gridded;
         EXPECT_TRUE(dataSet.Map.PerimeterValues == one.perimeter) << gridded;
         ExpectSameAsOneThread(dataSet, gridded ? "gridded" : "random");
+        // And the step-by-step procedure's.
+        DataSet literal = dataSet;
+        MContour::LiteralFindContours(literal);
+        EXPECT_TRUE(ContoursOnThreads(dataSet, 4).isolines == literal.Contours.Isolines) << gridded;
     }
 }
 
