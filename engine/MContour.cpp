@@ -692,7 +692,7 @@ void AllocateIsolines(DataSet& dataSet) {
     dataSet.Contours.Isolines.ReDim({dataSet.Map.NumTriangles, MaxAutoLines, 3, ChannelDimension});
 }
 
-// How many threads find the channels' contours; 0 for one per core of the machine.
+// How many threads find the channels' contours, as SetContourThreads was given it.
 std::atomic<int32_t> contourThreads{0};
 
 // Below this much work (triangles, or perimeter positions times levels) a channel is found sooner than a
