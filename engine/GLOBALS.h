@@ -170,6 +170,12 @@ class SparseTable4 {
         blocks_.back().push_back(Entry{index.inner, heads_[index.bucket], std::move(value)});
         heads_[index.bucket] = static_cast<uint32_t>(stored_++);
     }
+    // Room at once for the buckets up to that of (a, b), for a writer that knows how far it can write: the
+    // table then grows without copying itself on the way. What it holds and reads stays as it was.
+    void ReserveUpTo(int a, int b) {
+        const Index index = Locate(a, b, 0, 0);
+        heads_.reserve(index.bucket + 1);
+    }
     size_t StoredCount() const { return stored_; }
 
     // Same bounds and the same value at every index, however the elements were written.

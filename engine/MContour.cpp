@@ -1,16 +1,23 @@
 #include "engine/MContour.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <exception>
 #include <span>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__linux__)
+#include <sched.h>
 #endif
 
 #include "engine/EXTEND.h"
@@ -407,9 +414,12 @@ void Fast(MapInfo& map, Scratch<int32_t>& vertices, int32_t lowestVertex, int32_
 // The ones in a word. The numbering below is built twice, with and without the processor's instruction for
 // it, which not every processor this program is built for has; the one that fits is picked when the
 // program loads.
-inline int32_t Ones(uint64_t word) { return __builtin_popcountll(word); }
+inline int32_t Ones(uint64_t word) {
+    return __builtin_popcountll(word);
+}
 
-#if defined(__x86_64__) && defined(__GNUC__)
+// A ThreadSanitizer build would run the picking before the sanitizer has started, and fail: it has one.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_THREAD__)
 #define WITH_AND_WITHOUT_POPCOUNT __attribute__((target_clones("popcnt", "default")))
 #else
 #define WITH_AND_WITHOUT_POPCOUNT
@@ -445,7 +455,9 @@ WITH_AND_WITHOUT_POPCOUNT bool FromMeshRows(MapInfo& map, const MeshRows& mesh) 
     if (count != triangles || (inMap[0] & 1) != 0 || (inMap[words - 1] >> (rows % 64) >> 1) != 0) {
         return false;
     }
-    const auto triangleOf = [&](int32_t row) -> int32_t {
+    // The helpers are built into each build of the numbering (a call would reach one build for every
+    // processor, without the instruction).
+    const auto triangleOf = [&](int32_t row) __attribute__((always_inline))->int32_t {
         if (row < 1 || row > rows) {
             return 0;
         }
@@ -464,7 +476,7 @@ WITH_AND_WITHOUT_POPCOUNT bool FromMeshRows(MapInfo& map, const MeshRows& mesh) 
     // triangles across its sides 1..3. Side s joins vertices s and s + 1 and lies opposite the third.
     int32_t aheadTriangle[MeshLookAhead] = {};
     int32_t aheadNamed[MeshLookAhead][3] = {};
-    const auto lookAhead = [&](int32_t row) {
+    const auto lookAhead = [&](int32_t row) __attribute__((always_inline)) {
         const size_t at = static_cast<size_t>(row) % MeshLookAhead;
         const int32_t t = row <= rows ? triangleOf(row) : 0;
         aheadTriangle[at] = t;
@@ -680,11 +692,91 @@ void AllocateIsolines(DataSet& dataSet) {
     dataSet.Contours.Isolines.ReDim({dataSet.Map.NumTriangles, MaxAutoLines, 3, ChannelDimension});
 }
 
+// How many threads find the channels' contours, as SetContourThreads was given it.
+std::atomic<int32_t> contourThreads{0};
+
+// Below this much work (triangles, or perimeter positions times levels) a channel is found sooner than a
+// thread starts: the default then keeps to the calling thread.
+constexpr int64_t ThreadedWork = 16384;
+
+int32_t ChannelWorkers(int64_t work) {
+    int64_t workers = contourThreads.load(std::memory_order_relaxed);
+    if (workers <= 0 && work < ThreadedWork) {
+        workers = 1;
+    } else if (workers <= 0) {
+        workers = std::thread::hardware_concurrency();
+#if defined(__linux__)
+        // A process held to some of the cores (taskset, a container's share) has those alone.
+        cpu_set_t allowed;
+        if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0) {
+            workers = std::min<int64_t>(workers, CPU_COUNT(&allowed));
+        }
+#endif
+    }
+    return static_cast<int32_t>(std::clamp<int64_t>(workers, 1, NumChannels));
+}
+
+// find(c) once for each channel c = 1..7, the channels spread over the workers for that much work, the
+// calling thread one of them; and store(c) on the calling thread for c = 1..7 in turn, each once its channel
+// is found, while later channels are still being found. find keeps its own failures and must not throw; a
+// failure that store passes on ends the work: the channels being found are finished, and no others are
+// started. A thread the system does not give leaves its channels to the workers it did give.
+template <class Find, class Store>
+void ForEachChannel(int64_t work, const Find& find, const Store& store) {
+    const int32_t workers = ChannelWorkers(work);
+    std::atomic<int32_t> next{1};
+    std::array<std::atomic<bool>, NumChannels + 1> found{};
+    const auto take = [&] { return next.fetch_add(1, std::memory_order_relaxed); };
+    const auto findOne = [&](int32_t c) {
+        find(c);
+        found[static_cast<size_t>(c)].store(true, std::memory_order_release);
+        found[static_cast<size_t>(c)].notify_all();
+    };
+    struct Threads {
+        std::atomic<int32_t>& next;
+        std::vector<std::thread> running;
+        ~Threads() {
+            next.store(NumChannels + 1);
+            for (std::thread& thread : running) {
+                thread.join();
+            }
+        }
+    } threads{next, {}};
+    try {
+        threads.running.reserve(static_cast<size_t>(workers - 1));
+        for (int32_t w = 1; w < workers; ++w) {
+            threads.running.emplace_back([&] {
+                for (int32_t c = take(); c <= NumChannels; c = take()) {
+                    findOne(c);
+                }
+            });
+        }
+    } catch (const std::exception&) {
+        // fewer threads
+    }
+    int32_t stored = 1;
+    const auto storeFound = [&] {
+        while (stored <= NumChannels && found[static_cast<size_t>(stored)].load(std::memory_order_acquire)) {
+            store(stored++);
+        }
+    };
+    for (int32_t c = take(); c <= NumChannels; c = take()) {
+        findOne(c);
+        storeFound();
+    }
+    for (; stored <= NumChannels; store(stored++)) {
+        found[static_cast<size_t>(stored)].wait(false, std::memory_order_acquire);
+    }
+}
+
+// Three vertices per triangle from triangle 1, every one written before it is read.
+using TriangleVertices = platform::UnsetStorage<int32_t>;
+
 // Every vertex of triangles 1..NumTriangles is a whole point number inside Values and Points, and every
 // value of channels 1..7 at those points is a number: then each table access of the literal procedure is in
 // range, and a level meets a triangle exactly when it lies between the lowest and highest vertex value.
 // The vertices go to `vertices`, three per triangle from triangle 1.
-bool FitsFastContours(const DataSet& dataSet, std::vector<int32_t>& vertices) {
+bool FitsFastContours(const DataSet& dataSet, TriangleVertices& vertices) {
     const MapInfo& map = dataSet.Map;
     const int32_t triangles = map.NumTriangles;
     if (triangles < 1) {
@@ -700,18 +792,43 @@ bool FitsFastContours(const DataSet& dataSet, std::vector<int32_t>& vertices) {
     const double lowest = std::max(values.LowerBound(2), map.Points.LowerBound());
     const double highest = std::min(values.UpperBound(2), map.Points.UpperBound());
     vertices.resize(3 * static_cast<size_t>(triangles));
+    int32_t lowestVertex = INT32_MAX;
+    int32_t highestVertex = INT32_MIN;
     for (int32_t t = 1; t <= triangles; ++t) {
         for (int32_t s = 1; s <= 3; ++s) {
-            const double vertex = std::nearbyint(stored.at(t, s));
+            // Vertex numbers are whole as a rule: only others need rounding.
+            double vertex = stored.at(t, s);
+            if (!IsWholeInt32(vertex)) {
+                vertex = std::nearbyint(vertex);
+            }
             if (!(vertex >= lowest && vertex <= highest)) {
                 return false;
             }
-            vertices[3 * static_cast<size_t>(t - 1) + static_cast<size_t>(s - 1)] =
-                static_cast<int32_t>(vertex);
-            for (int32_t c = 1; c <= NumChannels; ++c) {
-                if (std::isnan(values.at(c, static_cast<int32_t>(vertex)))) {
-                    return false;
-                }
+            const auto number = static_cast<int32_t>(vertex);
+            lowestVertex = std::min(lowestVertex, number);
+            highestVertex = std::max(highestVertex, number);
+            vertices[3 * static_cast<size_t>(t - 1) + static_cast<size_t>(s - 1)] = number;
+        }
+    }
+    // The values are read point by point over the vertices' range, in storage order; only when one there
+    // is not a number do the vertices themselves tell.
+    bool allNumbers = true;
+    for (int32_t c = 1; c <= NumChannels; ++c) {
+        const float* const row = &values.at(c, lowestVertex);
+        const size_t count = static_cast<size_t>(highestVertex - lowestVertex) + 1;
+        bool numbers = true;
+        for (size_t p = 0; p < count; ++p) {
+            numbers &= !std::isnan(row[p]);
+        }
+        allNumbers = allNumbers && numbers;
+    }
+    if (allNumbers) {
+        return true;
+    }
+    for (const int32_t vertex : vertices) {
+        for (int32_t c = 1; c <= NumChannels; ++c) {
+            if (std::isnan(values.at(c, vertex))) {
+                return false;
             }
         }
     }
@@ -744,50 +861,76 @@ bool AnyLevelWithin(const ChannelInfo& values, int64_t first, int64_t last, floa
     return level >= low && level <= high;
 }
 
-void FastFindContours(DataSet& dataSet, const std::vector<int32_t>& vertices) {
-    MapInfo& map = dataSet.Map;
-    SparseTable4<IsoSegment>& isolines = dataSet.Contours.Isolines;
-    const int32_t triangles = map.NumTriangles;
-    ContourProgress progress(triangles);
-    std::vector<float> levels;
-    for (int32_t c = 1; c <= NumChannels; ++c) {
+// One channel's segments in the order the channel's pass stores them, the last triangle it reached
+// (where its failure stopped it, or the last one), and that failure.
+struct ChannelSegments {
+    struct Segment {
+        int32_t t;
+        int32_t k;
+        int32_t s;
+        IsoSegment segment;
+    };
+    std::deque<Segment> segments;  // grows by pieces: no copies, and no room beyond what it holds
+    int32_t reached = 0;
+    std::exception_ptr failure;
+};
+
+// How many triangles ahead a channel's pass asks for the values at their vertices.
+constexpr int32_t ValuesLookAhead = 12;
+
+// Channel c's pass over the triangles. It reads the dataset only, so the channels' passes can run side by
+// side; the segments are stored afterwards, channel by channel.
+void FindChannelSegments(const DataSet& dataSet, const TriangleVertices& vertices, int32_t c,
+                         ChannelSegments& found) {
+    try {
+        const MapInfo& map = dataSet.Map;
+        const int32_t triangles = map.NumTriangles;
         const ChannelInfo& values = dataSet.Contours.ContourValue(c);
         const int64_t n = DrawnLevels(values);
         // Levels lie between Min and Max, so each one fits a 32-bit float.
-        const int64_t stored = std::min<int64_t>(n, MaxAutoLines);
-        levels.assign(static_cast<size_t>(std::max<int64_t>(stored, 0)) + 1, 0.0f);
-        for (int64_t k = 1; k <= stored; ++k) {
+        const int32_t stored = static_cast<int32_t>(std::clamp<int64_t>(n, 0, MaxAutoLines));
+        std::vector<float> levels(static_cast<size_t>(stored) + 1, 0.0f);
+        for (int32_t k = 1; k <= stored; ++k) {
             levels[static_cast<size_t>(k)] = Level(values, double(k));
         }
-        int32_t nextProgress = 1;
+        // The levels are monotone in k (rounding keeps the order of Min + (k - 1) x Step), so those within
+        // a triangle's range are one run: it starts past the levels short of the range's near end.
+        const bool rising = values.Step > 0;
+        const float* const level = levels.data();
+        const float* const channel = &dataSet.Values.at(c, 0);
+        const MapPoint* const points = &map.Points.at(0);
         for (int32_t t = 1; t <= triangles; ++t) {
-            if (t == nextProgress) {
-                nextProgress = progress.ShowAndSkip(t, c);
+            found.reached = t;
+            // The vertices lie anywhere among the points: their values are asked for a few triangles ahead.
+            if (t + ValuesLookAhead <= triangles) {
+                const int32_t* ahead = &vertices[3 * static_cast<size_t>(t - 1 + ValuesLookAhead)];
+                Prefetch(&channel[ahead[0]]);
+                Prefetch(&channel[ahead[1]]);
+                Prefetch(&channel[ahead[2]]);
             }
             const int32_t* v = &vertices[3 * static_cast<size_t>(t - 1)];
-            const float z[3] = {dataSet.Values.at(c, v[0]), dataSet.Values.at(c, v[1]),
-                                dataSet.Values.at(c, v[2])};
-            const MapPoint* p[3] = {&map.Points.at(v[0]), &map.Points.at(v[1]), &map.Points.at(v[2])};
+            const float z[3] = {channel[v[0]], channel[v[1]], channel[v[2]]};
             const float low = std::min({z[0], z[1], z[2]});
             const float high = std::max({z[0], z[1], z[2]});
-            for (int64_t k = 1; k <= stored; ++k) {
-                const float level = levels[static_cast<size_t>(k)];
-                if (level < low || level > high) {
-                    continue;
-                }
+            int32_t shortOfRange = 0;
+            for (int32_t k = 1; k <= stored; ++k) {
+                shortOfRange += rising ? level[k] < low : level[k] > high;
+            }
+            for (int32_t k = shortOfRange + 1; k <= stored && level[k] >= low && level[k] <= high; ++k) {
+                const MapPoint* p[3] = {&points[v[0]], &points[v[1]], &points[v[2]]};
                 // Side s runs from vertex s to vertex s + 1 whichever segment asks, so each side's crossing
                 // is found once and serves as the first end of segment s and the second of segment s - 1.
                 float frh[3] = {0, 0, 0}, rrh[3] = {0, 0, 0};
                 bool crosses[3];
                 for (int s = 0; s < 3; ++s) {
                     const int next = (s + 1) % 3;
-                    crosses[s] = Crossing(z[s], z[next], *p[s], *p[next], level, frh[s], rrh[s]);
+                    crosses[s] = Crossing(z[s], z[next], *p[s], *p[next], level[k], frh[s], rrh[s]);
                 }
                 for (int s = 0; s < 3; ++s) {
                     const int next = (s + 1) % 3;
                     if (crosses[s] && crosses[next]) {
-                        isolines.Set(t, static_cast<int>(k), s + 1, c,
-                                     IsoSegment{rrh[s], frh[s], rrh[next], frh[next]});
+                        found.segments.push_back(
+                            {t, k, s + 1, IsoSegment{rrh[s], frh[s], rrh[next], frh[next]}});
                     }
                 }
             }
@@ -796,11 +939,98 @@ void FastFindContours(DataSet& dataSet, const std::vector<int32_t>& vertices) {
                 platform::Raise(platform::ErrorNumber::SubscriptOutOfRange);
             }
         }
+    } catch (...) {
+        found.failure = std::current_exception();
     }
+}
+
+void FastFindContours(DataSet& dataSet, const TriangleVertices& vertices) {
+    std::array<ChannelSegments, NumChannels + 1> channels;
+    // Stored and shown as one pass over the channels in turn would store and show them, up to the first
+    // failure.
+    SparseTable4<IsoSegment>& isolines = dataSet.Contours.Isolines;
+    ContourProgress progress(dataSet.Map.NumTriangles);
+    // The segments reach at most the highest level stored of any channel, on the last triangle.
+    int64_t highestLevel = 0;
+    for (int32_t c = 1; c <= NumChannels; ++c) {
+        try {
+            highestLevel = std::max(
+                highestLevel, std::min<int64_t>(DrawnLevels(dataSet.Contours.ContourValue(c)), MaxAutoLines));
+        } catch (const std::exception&) {
+            // found to fail below
+        }
+    }
+    if (highestLevel >= 1 && dataSet.Map.NumTriangles >= 1) {
+        try {
+            isolines.ReserveUpTo(dataSet.Map.NumTriangles, static_cast<int>(highestLevel));
+        } catch (const std::exception&) {
+            // Only room ahead: the table grows as it is written instead.
+        }
+    }
+    ForEachChannel(
+        dataSet.Map.NumTriangles,
+        [&](int32_t c) { FindChannelSegments(dataSet, vertices, c, channels[static_cast<size_t>(c)]); },
+        [&](int32_t c) {
+            ChannelSegments& found = channels[static_cast<size_t>(c)];
+            for (int32_t t = 1; t <= found.reached; t = progress.ShowAndSkip(t, c)) {
+            }
+            for (const ChannelSegments::Segment& segment : found.segments) {
+                isolines.Set(segment.t, segment.k, segment.s, c, segment.segment);
+            }
+            if (found.failure) {
+                std::rethrow_exception(found.failure);
+            }
+            std::deque<ChannelSegments::Segment>().swap(found.segments);
+        });
     MainWindow().SetStatusText("status", "");
 }
 
+// One channel's perimeter crossings in the order its pass stores them, and the failure that stopped it.
+struct ChannelCrossings {
+    struct Crossing {
+        int32_t pos;
+        int32_t k;
+        float frh;
+        float rrh;
+    };
+    std::vector<Crossing> crossings;
+    std::exception_ptr failure;
+};
+
+// Channel c's pass over the levels and perimeter positions; it reads the dataset only. A position or level
+// beyond the table's bounds (lastPosition, lastLevel) fails as storing it would.
+void FindChannelCrossings(const DataSet& dataSet, const std::vector<int32_t>& positions, int32_t lastPosition,
+                          int32_t lastLevel, int32_t c, ChannelCrossings& found) {
+    try {
+        const MapInfo& map = dataSet.Map;
+        const ChannelInfo& values = dataSet.Contours.ContourValue(c);
+        const int64_t m = CrossedLevels(values);
+        // A level above MaxAutoLines fails at its first position, so the loop ends by then.
+        for (int64_t k = 1; k <= m && !positions.empty(); ++k) {
+            const float level = Level(values, double(k));
+            for (const int32_t pos : positions) {
+                const MapEdge& edge = map.Edges(map.PerimeterOrder.at(pos));
+                float frh = 0, rrh = 0;
+                if (!GetEdgeCrossing(dataSet, edge.V1, edge.V2, c, frh, rrh, level)) {
+                    frh = -1;
+                    rrh = -1;
+                }
+                if (pos > lastPosition || k > lastLevel) {
+                    platform::Raise(platform::ErrorNumber::SubscriptOutOfRange);
+                }
+                found.crossings.push_back({pos, static_cast<int32_t>(k), frh, rrh});
+            }
+        }
+    } catch (...) {
+        found.failure = std::current_exception();
+    }
+}
+
 }  // namespace
+
+void SetContourThreads(int32_t threads) {
+    contourThreads.store(threads, std::memory_order_relaxed);
+}
 
 bool GetEdgeCrossing(const DataSet& dataSet, int32_t a, int32_t b, int32_t c, float& x, float& y,
                      float level) {
@@ -810,7 +1040,7 @@ bool GetEdgeCrossing(const DataSet& dataSet, int32_t a, int32_t b, int32_t c, fl
 
 void FindContours(DataSet& dataSet) {
     AllocateIsolines(dataSet);
-    std::vector<int32_t> vertices;
+    TriangleVertices vertices;
     if (FitsFastContours(dataSet, vertices)) {
         FastFindContours(dataSet, vertices);
     } else {
@@ -859,24 +1089,27 @@ void FindPerimeterValues(DataSet& dataSet) {
                 positions.push_back(pos);
             }
         }
-        for (int32_t c = 1; c <= NumChannels; ++c) {
-            const ChannelInfo& values = dataSet.Contours.ContourValue(c);
-            const int64_t m = CrossedLevels(values);
-            // A level above MaxAutoLines fails at its first position, so the loop ends by then.
-            for (int64_t k = 1; k <= m && !positions.empty(); ++k) {
-                const float level = Level(values, double(k));
-                for (const int32_t pos : positions) {
-                    const MapEdge& edge = map.Edges(map.PerimeterOrder.at(pos));
-                    float frh = 0, rrh = 0;
-                    if (!GetEdgeCrossing(dataSet, edge.V1, edge.V2, c, frh, rrh, level)) {
-                        frh = -1;
-                        rrh = -1;
-                    }
-                    map.PerimeterValues.Set(c, pos, static_cast<int>(k), 1, Variant(frh));
-                    map.PerimeterValues.Set(c, pos, static_cast<int>(k), 2, Variant(rrh));
+        const int32_t lastPosition = map.PerimeterValues.UpperBound(2);
+        const int32_t lastLevel = map.PerimeterValues.UpperBound(3);
+        std::array<ChannelCrossings, NumChannels + 1> channels;
+        // Stored as one pass over the channels in turn would store them, up to the first failure.
+        ForEachChannel(
+            static_cast<int64_t>(positions.size()) * std::max(lastLevel, 1),
+            [&](int32_t c) {
+                FindChannelCrossings(dataSet, positions, lastPosition, lastLevel, c,
+                                     channels[static_cast<size_t>(c)]);
+            },
+            [&](int32_t c) {
+                ChannelCrossings& found = channels[static_cast<size_t>(c)];
+                for (const ChannelCrossings::Crossing& crossing : found.crossings) {
+                    map.PerimeterValues.Set(c, crossing.pos, crossing.k, 1, Variant(crossing.frh));
+                    map.PerimeterValues.Set(c, crossing.pos, crossing.k, 2, Variant(crossing.rrh));
                 }
-            }
-        }
+                if (found.failure) {
+                    std::rethrow_exception(found.failure);
+                }
+                std::vector<ChannelCrossings::Crossing>().swap(found.crossings);
+            });
     } catch (const platform::Error& error) {
         ShowFailure("FindPerimeterValues", error.description);
     } catch (const std::exception& error) {

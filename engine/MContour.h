@@ -46,6 +46,13 @@ void LiteralProcessMapData(MapInfo& map);
 bool GetEdgeCrossing(const DataSet& dataSet, int32_t a, int32_t b, int32_t c, float& x, float& y,
                      float level);
 
+// How many threads FindContours and FindPerimeterValues spread the seven channels over: 0 (the default) for
+// one per core the process may use (the calling thread alone for a small map), 1 for the calling thread
+// alone; never more than the channels. The tables and
+// progress texts are the same for every count: the channels are found side by side and stored in turn, and
+// the first channel's failure is the one passed on. For tests and benchmarks; set it between runs.
+void SetContourThreads(int32_t threads);
+
 // Isolines anew: segment (t, k, s, c) joins the crossings of level k on sides s and s + 1 (cyclically) of
 // triangle t, X = RRH and Y = FRH. Progress "Finding contours...<p>%" in the "status" panel, steps of 5.
 // Failures pass on.

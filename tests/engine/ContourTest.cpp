@@ -569,3 +569,106 @@ TEST(SparseTable4Test, ReadsWhatWasWrittenAndZeroElsewhereWithinItsBounds) {
 }
 
 }  // namespace
+
+// What FindContours and FindPerimeterValues leave with the channels spread over `threads` threads: the
+// tables, their stored counts, the progress texts, the failure passed on and the messages shown.
+struct ContoursFound {
+    SparseTable4<IsoSegment> isolines;
+    SparseTable4<Variant> perimeter;
+    size_t segments = 0;
+    size_t crossings = 0;
+    std::vector<std::pair<std::string, std::string>> texts;
+    std::string failure = "none";
+    std::vector<std::string> messages;
+};
+
+ContoursFound ContoursOnThreads(DataSet dataSet, int32_t threads) {
+    RecordingMainWindow window;
+    InstallMainWindow(&window);
+    platform::RecordingUserInterface ui;
+    platform::ScopedUserInterface scoped(ui);
+    MContour::SetContourThreads(threads);
+    ContoursFound found;
+    try {
+        MContour::FindContours(dataSet);
+    } catch (const platform::Error& error) {
+        found.failure = std::to_string(error.number) + " " + error.description;
+    }
+    MContour::FindPerimeterValues(dataSet);
+    MContour::SetContourThreads(0);
+    InstallMainWindow(nullptr);
+    found.isolines = dataSet.Contours.Isolines;
+    found.perimeter = dataSet.Map.PerimeterValues;
+    found.segments = found.isolines.StoredCount();
+    found.crossings = found.perimeter.StoredCount();
+    found.texts = window.statusTexts;
+    for (const auto& message : ui.messages) {
+        found.messages.push_back(message.text);
+    }
+    return found;
+}
+
+void ExpectSameAsOneThread(const DataSet& dataSet, const std::string& what) {
+    const ContoursFound one = ContoursOnThreads(dataSet, 1);
+    for (const int32_t threads : {2, 3, 7, 0}) {
+        const ContoursFound many = ContoursOnThreads(dataSet, threads);
+        EXPECT_TRUE(many.isolines == one.isolines) << what << ", " << threads << " threads";
+        EXPECT_TRUE(many.perimeter == one.perimeter) << what << ", " << threads << " threads";
+        EXPECT_EQ(many.segments, one.segments) << what << ", " << threads << " threads";
+        EXPECT_EQ(many.crossings, one.crossings) << what << ", " << threads << " threads";
+        EXPECT_EQ(many.texts, one.texts) << what << ", " << threads << " threads";
+        EXPECT_EQ(many.failure, one.failure) << what << ", " << threads << " threads";
+        EXPECT_EQ(many.messages, one.messages) << what << ", " << threads << " threads";
+    }
+}
+
+TEST_F(Contours, ChannelsOnSeveralThreadsGiveTheTablesOfOneThread) {
+    for (const bool gridded : {false, true}) {
+        const DataSet dataSet = ProcessedRandomDataSet(11, 2000, gridded);
+        const ContoursFound one = ContoursOnThreads(dataSet, 1);
+        EXPECT_GT(one.segments, 1000u) << gridded;
+        EXPECT_GT(one.crossings, 1000u) << gridded;
+        EXPECT_EQ(one.failure, "none");
+        // The table of the whole processing, found on the default threads, is that of one thread too.
+        EXPECT_TRUE(dataSet.Contours.Isolines == one.isolines) << gridded;
+        EXPECT_TRUE(dataSet.Map.PerimeterValues == one.perimeter) << gridded;
+        ExpectSameAsOneThread(dataSet, gridded ? "gridded" : "random");
+        // And the step-by-step procedure's.
+        DataSet literal = dataSet;
+        MContour::LiteralFindContours(literal);
+        EXPECT_TRUE(ContoursOnThreads(dataSet, 4).isolines == literal.Contours.Isolines) << gridded;
+    }
+}
+
+TEST_F(Contours, TheFirstChannelsFailureReachesTheCallerWhicheverThreadMetIt) {
+    const DataSet processed = ProcessedRandomDataSet(5, 400, false);
+    struct Failing {
+        int channel;
+        float min, max, step;
+    };
+    // Levels above MaxAutoLines that meet triangles (9, after the channel's levels below it), a step of 0
+    // (11), a count beyond what a level number holds (6), in several channels at once.
+    struct Case {
+        std::vector<Failing> failing;
+        std::string failure;  // the first failing channel's
+    };
+    const std::vector<Case> cases = {
+        {{{2, 0.8f, 2.0f, 0.005f}, {5, 0.5f, 2.5f, 0}}, "9 Subscript out of range"},
+        {{{3, 40, 60, 0}, {6, 0.5f, 5, 0.01f}}, "11 Division by zero"},
+        {{{1, 0, 3e38f, 1e-30f}, {7, 0.5f, 1.5f, 0.001f}}, "6 Overflow"},
+        {{{7, 0, 30, 0}}, "11 Division by zero"},
+    };
+    for (size_t n = 0; n < cases.size(); ++n) {
+        DataSet dataSet = processed;
+        for (const Failing& failing : cases[n].failing) {
+            SetLevels(dataSet, failing.channel, failing.min, failing.max, failing.step);
+        }
+        const ContoursFound one = ContoursOnThreads(dataSet, 1);
+        EXPECT_EQ(one.failure, cases[n].failure) << n;
+        ASSERT_EQ(one.messages.size(), 1u) << n;
+        EXPECT_EQ(one.messages[0], "There was an error in FindPerimeterValues\r\rError was " +
+                                       cases[n].failure.substr(cases[n].failure.find(' ') + 1))
+            << n;
+        ExpectSameAsOneThread(dataSet, "case " + std::to_string(n));
+    }
+}
