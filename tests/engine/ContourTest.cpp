@@ -573,7 +573,7 @@ TEST(SparseTable4Test, ReadsWhatWasWrittenAndZeroElsewhereWithinItsBounds) {
 // What FindContours and FindPerimeterValues leave with the channels spread over `threads` threads: the
 // tables, their stored counts, the progress texts, the failure passed on and the messages shown.
 struct ContoursFound {
-    SparseTable4<IsoSegment> isolines;
+    SegmentTable isolines;
     SparseTable4<Variant> perimeter;
     size_t segments = 0;
     size_t crossings = 0;
