@@ -714,21 +714,30 @@ std::string ExtendedFileText(const DataSet& dataSet, const ExtensionGrid& grid) 
         line(platform::NumberText(Channels(c).Min) + "," + platform::NumberText(Channels(c).Step));
     }
     line(Quoted("CONTOUR LINE DATA"));
-    for (int t = 1; t <= u1; ++t) {
-        for (int k = 1; k <= u2; ++k) {
-            for (int s = 1; s <= 3; ++s) {
-                for (int c = 1; c <= u4; ++c) {
-                    const IsoSegment& segment = isolines.Get(t, k, s, c);
-                    // Empty segments, and those that start within 0.001 of the axis, are left out.
-                    if (!(Trunc3(segment.X1) > 0)) {
-                        continue;
+    const auto segmentLines = [&](int t, int k, int s, int c, const IsoSegment& segment) {
+        // Empty segments, and those that start within 0.001 of the axis, are left out.
+        if (!(Trunc3(segment.X1) > 0)) {
+            return;
+        }
+        line(std::to_string(t) + "," + std::to_string(k) + "," + std::to_string(s) + "," + std::to_string(c));
+        line(platform::NumberText(Trunc3(segment.X1)) + "," + platform::NumberText(Trunc3(segment.Y1)) + "," +
+             platform::NumberText(Trunc3(segment.X2)) + "," + platform::NumberText(Trunc3(segment.Y2)));
+    };
+    if (isolines.UpperBound(3) >= 3) {
+        // The stored segments of triangles, levels, sides 1 To 3 and channels from 1, in the order of the
+        // loops below: a segment never stored is empty and left out.
+        isolines.ForEachStored([&](int t, int k, int s, int c, const IsoSegment& segment) {
+            if (t >= 1 && k >= 1 && s >= 1 && s <= 3 && c >= 1) {
+                segmentLines(t, k, s, c, segment);
+            }
+        });
+    } else {
+        for (int t = 1; t <= u1; ++t) {
+            for (int k = 1; k <= u2; ++k) {
+                for (int s = 1; s <= 3; ++s) {
+                    for (int c = 1; c <= u4; ++c) {
+                        segmentLines(t, k, s, c, isolines.Get(t, k, s, c));
                     }
-                    line(std::to_string(t) + "," + std::to_string(k) + "," + std::to_string(s) + "," +
-                         std::to_string(c));
-                    line(platform::NumberText(Trunc3(segment.X1)) + "," +
-                         platform::NumberText(Trunc3(segment.Y1)) + "," +
-                         platform::NumberText(Trunc3(segment.X2)) + "," +
-                         platform::NumberText(Trunc3(segment.Y2)));
                 }
             }
         }

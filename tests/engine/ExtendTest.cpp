@@ -16,6 +16,7 @@
 #include "engine/MContour.h"
 #include "engine/MainWindowLink.h"
 #include "platform/Error.h"
+#include "platform/NumberText.h"
 #include "platform/UserInterface.h"
 
 namespace {
@@ -598,6 +599,50 @@ TEST_F(Extend, TheExportWritesTheLinesOfTheExtendedFile) {
     EXPECT_EQ(ReadBytes(path), expected);
     EXPECT_EQ(ui.pointer, platform::Pointer::Default);
     EXPECT_TRUE(ui.messages.empty());
+}
+
+// The segment lines are those of reading every triangle, level, side and channel from 1 in turn, however
+// the kept segments were written.
+TEST_F(Extend, TheExportWritesTheSegmentsInIndexOrder) {
+    DataSet& dataSet = DataSets(CurrentDataset);
+    ExtendedExample(dataSet);
+    Boxes("10", "10", "5");
+    ASSERT_TRUE(EXTEND::Extend_map());
+    EXTEND::TransferExtendedMap();
+    EXTEND::TransferOldData();
+    SegmentTable& old = dataSet.Contours.OldIsolines;
+    old.ReDim({30, 2, 3, 2});
+    std::mt19937 generator(3);
+    const auto any = [&](int upper) { return std::uniform_int_distribution<int>(0, upper)(generator); };
+    for (int n = 0; n < 400; ++n) {
+        const float x = n % 6 == 0 ? 0.0f : (n % 6 == 1 ? 0.0005f : float(n) / 8);
+        old.Set(any(30), any(2), any(3), any(2), IsoSegment{x, 1.5f, 2.25f, float(n)});
+    }
+    std::string expected = "\"CONTOUR LINE DATA\"\r\n";
+    for (int t = 1; t <= 30; ++t) {
+        for (int k = 1; k <= 2; ++k) {
+            for (int s = 1; s <= 3; ++s) {
+                for (int c = 1; c <= 2; ++c) {
+                    const IsoSegment& segment = old.Get(t, k, s, c);
+                    if (segment.X1 >= 0.001f) {
+                        expected += std::to_string(t) + "," + std::to_string(k) + "," + std::to_string(s) +
+                                    "," + std::to_string(c) + "\r\n" +
+                                    platform::NumberText(std::floor(segment.X1 * 1000) / 1000) +
+                                    ",1.5,2.25," + platform::NumberText(segment.Y2) + "\r\n";
+                    }
+                }
+            }
+        }
+    }
+    const auto path = FreshTestFolder("order") / "order.ext";
+    ASSERT_TRUE(EXTEND::WriteExtendedFile(path.string()));
+    const std::string written = ReadBytes(path);
+    const size_t from = written.find("\"CONTOUR LINE DATA\"");
+    const size_t to = written.find("\"PERIMETER VALUES\"");
+    ASSERT_NE(from, std::string::npos);
+    ASSERT_NE(to, std::string::npos);
+    EXPECT_EQ(written.substr(from, to - from), expected);
+    EXPECT_GT(expected.size(), 1000u);
 }
 
 TEST_F(Extend, TheExportTruncatesExtentsToThreeDecimals) {
