@@ -628,36 +628,34 @@ void TransferOldData() {
     const int u1 = isolines.UpperBound(1);
     const int u2 = isolines.UpperBound(2);
     const int u4 = isolines.UpperBound(4);
-    // Elements never written read as empty, so only the others need copying.
-    SparseTable4<IsoSegment> oldIsolines;
+    // Elements never written read as empty, so only the stored ones of triangles, levels, sides and channels
+    // from 1 need copying; a table without side 3 fails as reading it at every index would.
+    SegmentTable oldIsolines;
     oldIsolines.ReDim({u1, u2, 3, u4});
-    for (int t = 1; t <= u1; ++t) {
-        for (int k = 1; k <= u2; ++k) {
-            for (int s = 1; s <= 3; ++s) {
-                for (int c = 1; c <= u4; ++c) {
-                    const IsoSegment& segment = isolines.Get(t, k, s, c);
-                    if (!(segment == IsoSegment{})) {
-                        oldIsolines.Set(t, k, s, c, segment);
-                    }
-                }
-            }
-        }
+    if (u1 >= 1 && u2 >= 1 && u4 >= 1 && isolines.UpperBound(3) < 3) {
+        platform::Raise(platform::ErrorNumber::SubscriptOutOfRange);
     }
+    isolines.ForEachStored([&](int t, int k, int s, int c, const IsoSegment& segment) {
+        if (t >= 1 && k >= 1 && s >= 1 && s <= 3 && c >= 1 && !(segment == IsoSegment{})) {
+            oldIsolines.Set(t, k, s, c, segment);
+        }
+    });
     const auto& perimeter = dataSet.Map.PerimeterValues;
     SparseTable4<Variant> oldPerimeter;
-    oldPerimeter.ReDim({u4, 3 * u1, u2, 2});
-    for (int c = 1; c <= u4; ++c) {
-        for (int pos = 1; pos <= 3 * u1; ++pos) {
-            for (int k = 1; k <= u2; ++k) {
-                for (int coordinate = 1; coordinate <= 2; ++coordinate) {
-                    const Variant& value = perimeter.Get(c, pos, k, coordinate);
-                    if (!value.IsEmpty()) {
-                        oldPerimeter.Set(c, pos, k, coordinate, value);
-                    }
-                }
-            }
-        }
+    const int positions = 3 * u1;
+    oldPerimeter.ReDim({u4, positions, u2, 2});
+    // The same for the perimeter crossings of channels 1 To u4, positions 1 To 3 u1 and levels 1 To u2.
+    if (u4 >= 1 && positions >= 1 && u2 >= 1 &&
+        (perimeter.UpperBound(1) < u4 || perimeter.UpperBound(2) < positions ||
+         perimeter.UpperBound(3) < u2 || perimeter.UpperBound(4) < 2)) {
+        platform::Raise(platform::ErrorNumber::SubscriptOutOfRange);
     }
+    perimeter.ForEachStored([&](int c, int pos, int k, int coordinate, const Variant& value) {
+        if (c >= 1 && c <= u4 && pos >= 1 && pos <= positions && k >= 1 && k <= u2 && coordinate >= 1 &&
+            coordinate <= 2 && !value.IsEmpty()) {
+            oldPerimeter.Set(c, pos, k, coordinate, value);
+        }
+    });
     dataSet.Contours.OldIsolines = std::move(oldIsolines);
     dataSet.Map.OldPerimeterValues = std::move(oldPerimeter);
 }
@@ -716,21 +714,30 @@ std::string ExtendedFileText(const DataSet& dataSet, const ExtensionGrid& grid) 
         line(platform::NumberText(Channels(c).Min) + "," + platform::NumberText(Channels(c).Step));
     }
     line(Quoted("CONTOUR LINE DATA"));
-    for (int t = 1; t <= u1; ++t) {
-        for (int k = 1; k <= u2; ++k) {
-            for (int s = 1; s <= 3; ++s) {
-                for (int c = 1; c <= u4; ++c) {
-                    const IsoSegment& segment = isolines.Get(t, k, s, c);
-                    // Empty segments, and those that start within 0.001 of the axis, are left out.
-                    if (!(Trunc3(segment.X1) > 0)) {
-                        continue;
+    const auto segmentLines = [&](int t, int k, int s, int c, const IsoSegment& segment) {
+        // Empty segments, and those that start within 0.001 of the axis, are left out.
+        if (!(Trunc3(segment.X1) > 0)) {
+            return;
+        }
+        line(std::to_string(t) + "," + std::to_string(k) + "," + std::to_string(s) + "," + std::to_string(c));
+        line(platform::NumberText(Trunc3(segment.X1)) + "," + platform::NumberText(Trunc3(segment.Y1)) + "," +
+             platform::NumberText(Trunc3(segment.X2)) + "," + platform::NumberText(Trunc3(segment.Y2)));
+    };
+    if (isolines.UpperBound(3) >= 3) {
+        // The stored segments of triangles, levels, sides 1 To 3 and channels from 1, in the order of the
+        // loops below: a segment never stored is empty and left out.
+        isolines.ForEachStored([&](int t, int k, int s, int c, const IsoSegment& segment) {
+            if (t >= 1 && k >= 1 && s >= 1 && s <= 3 && c >= 1) {
+                segmentLines(t, k, s, c, segment);
+            }
+        });
+    } else {
+        for (int t = 1; t <= u1; ++t) {
+            for (int k = 1; k <= u2; ++k) {
+                for (int s = 1; s <= 3; ++s) {
+                    for (int c = 1; c <= u4; ++c) {
+                        segmentLines(t, k, s, c, isolines.Get(t, k, s, c));
                     }
-                    line(std::to_string(t) + "," + std::to_string(k) + "," + std::to_string(s) + "," +
-                         std::to_string(c));
-                    line(platform::NumberText(Trunc3(segment.X1)) + "," +
-                         platform::NumberText(Trunc3(segment.Y1)) + "," +
-                         platform::NumberText(Trunc3(segment.X2)) + "," +
-                         platform::NumberText(Trunc3(segment.Y2)));
                 }
             }
         }

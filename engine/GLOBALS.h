@@ -92,16 +92,25 @@ struct IsoSegment {
     bool operator==(const IsoSegment&) const = default;
 };
 
+// Which indices of a SparseTable4 choose the bucket an element is chained in; the other indices make its key
+// within the bucket.
+enum class SparseBuckets {
+    // (a, b), numbered with b major: heads grow up to the highest bucket written, so a table whose second
+    // index is filled from the low end (perimeter positions) costs only what it uses.
+    FirstTwo,
+    // a alone, each bucket holding all (b, c, d) of its a: one head per first index (triangle), however
+    // many levels the table has.
+    First,
+};
+
 // A four-dimensional table that stores only the elements that were written: the contour segments and
 // perimeter crossings are few against the size of their index space (triangles x levels x sides x
 // channels). An element never written reads as the default value (all zero, or empty).
 //
-// Elements live in one pool, chained per bucket of the first two indices: a reader that walks the first two
-// indices and asks for the rest finds each element among the few of its bucket. Buckets are numbered with
-// the second index major and their heads grow up to the highest bucket written, so a table that stays empty
-// costs nothing and one whose second index is filled from the low end (perimeter positions, levels) costs
-// only what it uses.
-template <class T>
+// Elements live in one pool, chained per bucket and kept in ascending order of their key within it, so what
+// the table reads and walks does not depend on the order its elements were written in. A table that stays
+// empty costs nothing.
+template <class T, SparseBuckets Buckets = SparseBuckets::FirstTwo>
 class SparseTable4 {
   public:
     void ReDim(std::array<int, 4> upper) {
@@ -110,10 +119,11 @@ class SparseTable4 {
             if (upper[n] < -1) {
                 platform::Raise(platform::ErrorNumber::SubscriptOutOfRange);
             }
-            if (n >= 2) {
+            if (n >= FirstInner) {
                 inner *= static_cast<uint64_t>(upper[n]) + 1;
             }
         }
+        // The key within a bucket is 32 bits.
         if (inner > UINT32_MAX) {
             platform::Raise(platform::ErrorNumber::Overflow);
         }
@@ -140,8 +150,8 @@ class SparseTable4 {
         }
         for (uint32_t e = heads_[index.bucket]; e != None;) {
             const Entry& entry = At(e);
-            if (entry.inner == index.inner) {
-                return entry.value;
+            if (entry.inner >= index.inner) {
+                return entry.inner == index.inner ? entry.value : empty;
             }
             e = entry.next;
         }
@@ -152,12 +162,18 @@ class SparseTable4 {
         if (index.bucket >= heads_.size()) {
             heads_.resize(index.bucket + 1, None);
         }
+        // The element goes after `previous`, the last of its bucket with a lower key (None: first).
+        uint32_t previous = None;
         for (uint32_t e = heads_[index.bucket]; e != None;) {
             Entry& entry = At(e);
             if (entry.inner == index.inner) {
                 entry.value = std::move(value);
                 return;
             }
+            if (entry.inner > index.inner) {
+                break;
+            }
+            previous = e;
             e = entry.next;
         }
         if (stored_ >= None) {
@@ -167,8 +183,9 @@ class SparseTable4 {
             blocks_.emplace_back();
             blocks_.back().reserve(BlockSize);
         }
-        blocks_.back().push_back(Entry{index.inner, heads_[index.bucket], std::move(value)});
-        heads_[index.bucket] = static_cast<uint32_t>(stored_++);
+        uint32_t& link = previous == None ? heads_[index.bucket] : At(previous).next;
+        blocks_.back().push_back(Entry{index.inner, link, std::move(value)});
+        link = static_cast<uint32_t>(stored_++);
     }
     // Room at once for the buckets up to that of (a, b), for a writer that knows how far it can write: the
     // table then grows without copying itself on the way. What it holds and reads stays as it was.
@@ -177,6 +194,31 @@ class SparseTable4 {
         heads_.reserve(index.bucket + 1);
     }
     size_t StoredCount() const { return stored_; }
+
+    // visit(a, b, c, d, value) for every stored element, bucket after bucket and within one in ascending
+    // (c, d), or (b, c, d) when the first index alone makes the bucket: a table bucketed by its first index
+    // is walked in ascending (a, b, c, d), as nested loops over the four indices would read it.
+    template <class Visit>
+    void ForEachStored(Visit&& visit) const {
+        const uint32_t fourths = static_cast<uint32_t>(upper_[3]) + 1;
+        const uint32_t thirds = static_cast<uint32_t>(upper_[2]) + 1;
+        const size_t firsts = static_cast<size_t>(upper_[0]) + 1;
+        for (size_t bucket = 0; bucket < heads_.size(); ++bucket) {
+            for (uint32_t e = heads_[bucket]; e != None;) {
+                const Entry& entry = At(e);
+                const auto d = static_cast<int>(entry.inner % fourths);
+                if constexpr (Buckets == SparseBuckets::First) {
+                    const uint32_t rest = entry.inner / fourths;
+                    visit(static_cast<int>(bucket), static_cast<int>(rest / thirds),
+                          static_cast<int>(rest % thirds), d, entry.value);
+                } else {
+                    visit(static_cast<int>(bucket % firsts), static_cast<int>(bucket / firsts),
+                          static_cast<int>(entry.inner / fourths), d, entry.value);
+                }
+                e = entry.next;
+            }
+        }
+    }
 
     // Same bounds and the same value at every index, however the elements were written.
     bool operator==(const SparseTable4& other) const {
@@ -187,6 +229,8 @@ class SparseTable4 {
     }
 
   private:
+    // The indices from this one on make the key within a bucket.
+    static constexpr size_t FirstInner = Buckets == SparseBuckets::First ? 1 : 2;
     static constexpr uint32_t None = UINT32_MAX;
     static constexpr size_t BlockShift = 12;
     static constexpr size_t BlockSize = size_t(1) << BlockShift;
@@ -195,8 +239,8 @@ class SparseTable4 {
         uint32_t inner;
     };
     struct Entry {
-        uint32_t inner;  // the last two indices
-        uint32_t next;   // the next element of the same bucket, None at the end
+        uint32_t inner;  // the indices after the bucket's
+        uint32_t next;   // the next element of the same bucket (a higher key), None at the end
         T value;
     };
 
@@ -209,38 +253,38 @@ class SparseTable4 {
                 platform::Raise(platform::ErrorNumber::SubscriptOutOfRange);
             }
         }
-        const size_t bucket =
-            static_cast<size_t>(b) * (static_cast<size_t>(upper_[0]) + 1) + static_cast<size_t>(a);
-        const uint32_t inner =
-            static_cast<uint32_t>(c) * (static_cast<uint32_t>(upper_[3]) + 1) + static_cast<uint32_t>(d);
-        return Index{bucket, inner};
+        const auto fourths = static_cast<uint32_t>(upper_[3]) + 1;
+        if constexpr (Buckets == SparseBuckets::First) {
+            const auto thirds = static_cast<uint32_t>(upper_[2]) + 1;
+            const uint32_t inner = (static_cast<uint32_t>(b) * thirds + static_cast<uint32_t>(c)) * fourths +
+                                   static_cast<uint32_t>(d);
+            return Index{static_cast<size_t>(a), inner};
+        } else {
+            const size_t bucket =
+                static_cast<size_t>(b) * (static_cast<size_t>(upper_[0]) + 1) + static_cast<size_t>(a);
+            return Index{bucket, static_cast<uint32_t>(c) * fourths + static_cast<uint32_t>(d)};
+        }
     }
     // Every element stored here reads the same in `other`.
     bool Covers(const SparseTable4& other) const {
-        const size_t inners = static_cast<size_t>(upper_[3]) + 1;
-        const size_t firsts = static_cast<size_t>(upper_[0]) + 1;
-        for (size_t bucket = 0; bucket < heads_.size(); ++bucket) {
-            for (uint32_t e = heads_[bucket]; e != None; e = At(e).next) {
-                const Entry& entry = At(e);
-                const auto a = static_cast<int>(bucket % firsts);
-                const auto b = static_cast<int>(bucket / firsts);
-                const auto c = static_cast<int>(entry.inner / inners);
-                const auto d = static_cast<int>(entry.inner % inners);
-                if (!(other.Get(a, b, c, d) == entry.value)) {
-                    return false;
-                }
-            }
-        }
-        return true;
+        bool same = true;
+        ForEachStored([&](int a, int b, int c, int d, const T& value) {
+            same = same && other.Get(a, b, c, d) == value;
+        });
+        return same;
     }
 
     std::array<int, 4> upper_{-1, -1, -1, -1};
     bool allocated_ = false;
-    std::vector<uint32_t> heads_;  // first element of bucket b x (upper a + 1) + a, None when it has none
+    std::vector<uint32_t> heads_;  // the first (lowest key) element of each bucket, None when it has none
     // The pool grows by blocks of BlockSize elements, so it is never copied whole as it grows.
     std::vector<std::vector<Entry>> blocks_;
     size_t stored_ = 0;
 };
+
+// The contour segments of a dataset, (triangle, level, side, channel): chained per triangle, so the table
+// costs one head a triangle however many levels are drawn, and is walked triangle by triangle.
+using SegmentTable = SparseTable4<IsoSegment, SparseBuckets::First>;
 
 // The triangulation of a dataset.
 struct MapInfo {
@@ -257,9 +301,9 @@ struct MapInfo {
 };
 
 struct ContourInfo {
-    SparseTable4<IsoSegment> Isolines;                       // (triangle, level, side, channel)
+    SegmentTable Isolines;                                   // (triangle, level, side, channel)
     std::array<ChannelInfo, NumChannels + 1> ContourValues;  // 1 To 7 used; Min, Max, Step
-    SparseTable4<IsoSegment> OldIsolines;
+    SegmentTable OldIsolines;
 
     ChannelInfo& ContourValue(int channel) { return ContourValues.at(CheckedChannel(channel)); }
     const ChannelInfo& ContourValue(int channel) const { return ContourValues.at(CheckedChannel(channel)); }

@@ -948,7 +948,7 @@ void FastFindContours(DataSet& dataSet, const TriangleVertices& vertices) {
     std::array<ChannelSegments, NumChannels + 1> channels;
     // Stored and shown as one pass over the channels in turn would store and show them, up to the first
     // failure.
-    SparseTable4<IsoSegment>& isolines = dataSet.Contours.Isolines;
+    SegmentTable& isolines = dataSet.Contours.Isolines;
     ContourProgress progress(dataSet.Map.NumTriangles);
     // The segments reach at most the highest level stored of any channel, on the last triangle.
     int64_t highestLevel = 0;

@@ -265,7 +265,7 @@ void DrawContourValuesUpTo(DrawingSurface& surface, bool printing,
                            PerimeterPositions& read, const SparseTable4<Variant>& perimeterValues,
                            int channel, bool overlay);
 void DrawContourPlotUpTo(DrawingSurface& surface, bool printing, const DataSet& dataset,
-                         const SparseTable4<IsoSegment>& isolines, PerimeterPositions& read,
+                         const SegmentTable& isolines, PerimeterPositions& read,
                          const SparseTable4<Variant>& perimeterValues, const Table<ChannelInfo>& channels,
                          int channel, bool overlay, int16_t quadrant);
 
@@ -431,8 +431,8 @@ void SetPlotScale(DrawingSurface& surface, bool printing, int16_t quadrant) {
     QuadrantOffsetY = platform::ToSingle((top + bottom) / scale);
 }
 
-void DrawContourLines(DrawingSurface& surface, bool printing, int channel,
-                      const SparseTable4<IsoSegment>& isolines, bool overlay) {
+void DrawContourLines(DrawingSurface& surface, bool printing, int channel, const SegmentTable& isolines,
+                      bool overlay) {
     surface.SetPenStyle(PenStyle::Solid);
     if (Plot().ThickLines && !overlay) {
         surface.SetPenWidth(printing ? 4 : 2);
@@ -440,6 +440,28 @@ void DrawContourLines(DrawingSurface& surface, bool printing, int channel,
         surface.SetPenWidth(printing ? 2 : 1);
     }
     const int32_t colour = overlay ? Plot().PlotForeColour : Channels(channel).Colour;
+    const double f = DispUnit.Factor;
+    const int triangles = isolines.UpperBound(1);
+    const int levels = isolines.UpperBound(2);
+    if (triangles < 1 || levels < 1) {
+        return;
+    }
+    // The walk draws what the loops over every triangle, level and slot draw, in the same order, when every
+    // index those loops read is within the table; otherwise the loops fail where they fail.
+    if (isolines.UpperBound(3) < 3 || channel < 0 || channel > isolines.UpperBound(4)) {
+        LiteralContourLines(surface, channel, isolines, colour);
+        return;
+    }
+    isolines.ForEachStored([&](int t, int k, int slot, int c, const IsoSegment& segment) {
+        // A segment whose X1 is 0 is an empty slot.
+        if (c != channel || t < 1 || k < 1 || slot < 1 || slot > 3 || segment.X1 == 0) {
+            return;
+        }
+        surface.Line(segment.X1 * f, segment.Y1 * f, segment.X2 * f, segment.Y2 * f, colour);
+    });
+}
+
+void LiteralContourLines(DrawingSurface& surface, int channel, const SegmentTable& isolines, int32_t colour) {
     const double f = DispUnit.Factor;
     const int triangles = isolines.UpperBound(1);
     const int levels = isolines.UpperBound(2);
@@ -656,7 +678,7 @@ void DrawPrintHeader(DrawingSurface& surface, bool printing, const std::string& 
     PrintAt(surface, left, bottom + up * 2 * lineHeight, "Description: " + firstLine);
 }
 
-void RenderPlot(int16_t plotType, const DataSet& dataset, const SparseTable4<IsoSegment>& isolines,
+void RenderPlot(int16_t plotType, const DataSet& dataset, const SegmentTable& isolines,
                 const SparseTable4<Variant>& perimeterValues, const Table<ChannelInfo>& channels,
                 bool overlay, bool printing) {
     DrawingSurface* surface = printing ? printerPage : MainWindow().PlotPicture();
@@ -683,7 +705,7 @@ void RenderPlot(int16_t plotType, const DataSet& dataset, const SparseTable4<Iso
 }
 
 void DrawContourPlot(DrawingSurface& surface, bool printing, const DataSet& dataset,
-                     const SparseTable4<IsoSegment>& isolines, const SparseTable4<Variant>& perimeterValues,
+                     const SegmentTable& isolines, const SparseTable4<Variant>& perimeterValues,
                      const Table<ChannelInfo>& channels, int channel, bool overlay, int16_t quadrant) {
     PerimeterPositions read(perimeterValues);
     DrawContourPlotUpTo(surface, printing, dataset, isolines, read, perimeterValues, channels, channel,
@@ -693,7 +715,7 @@ void DrawContourPlot(DrawingSurface& surface, bool printing, const DataSet& data
 namespace {
 
 void DrawContourPlotUpTo(DrawingSurface& surface, bool printing, const DataSet& dataset,
-                         const SparseTable4<IsoSegment>& isolines, PerimeterPositions& read,
+                         const SegmentTable& isolines, PerimeterPositions& read,
                          const SparseTable4<Variant>& perimeterValues, const Table<ChannelInfo>& channels,
                          int channel, bool overlay, int16_t quadrant) {
     if (isolines.UpperBound(1) == 0) {

@@ -64,7 +64,11 @@ void SetPlotScale(platform::DrawingSurface& surface, bool printing, int16_t quad
 
 // The drawing layers. Each sets the pen, colour and font it needs and leaves them set for the next one.
 void DrawContourLines(platform::DrawingSurface& surface, bool printing, int channel,
-                      const SparseTable4<IsoSegment>& isolines, bool overlay);
+                      const SegmentTable& isolines, bool overlay);
+// Channel's segments in colour, read by loops over every triangle, level and slot: the step-by-step
+// procedure that DrawContourLines' walk over the stored segments must match line for line.
+void LiteralContourLines(platform::DrawingSurface& surface, int channel, const SegmentTable& isolines,
+                         int32_t colour);
 void DrawContourValues(platform::DrawingSurface& surface, bool printing,
                        const std::array<ChannelInfo, NumChannels + 1>& contourValues,
                        const SparseTable4<Variant>& perimeterValues, int channel, bool overlay);
@@ -84,11 +88,11 @@ void DrawPrintHeader(platform::DrawingSurface& surface, bool printing, const std
 // Redraws plot type 1-7 (channel contours), 9 (map view), 10 (slice plot), 11 or 12 (multi plots) on the
 // plot picture, or on the printer page when printing; 0 is the current plot type. Lets no error escape.
 void UpdatePlot(int16_t plotType, bool printing);
-void RenderPlot(int16_t plotType, const DataSet& dataset, const SparseTable4<IsoSegment>& isolines,
+void RenderPlot(int16_t plotType, const DataSet& dataset, const SegmentTable& isolines,
                 const SparseTable4<Variant>& perimeterValues, const Table<ChannelInfo>& channels,
                 bool overlay, bool printing);
 void DrawContourPlot(platform::DrawingSurface& surface, bool printing, const DataSet& dataset,
-                     const SparseTable4<IsoSegment>& isolines, const SparseTable4<Variant>& perimeterValues,
+                     const SegmentTable& isolines, const SparseTable4<Variant>& perimeterValues,
                      const Table<ChannelInfo>& channels, int channel, bool overlay, int16_t quadrant);
 void DrawMapPlot(platform::DrawingSurface& surface, bool printing, const MapInfo& map, int16_t quadrant);
 

@@ -5,9 +5,11 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -528,8 +530,13 @@ TEST_F(Contours, AMeshThatNamesPointsOutsideTheTablesFailsWithoutReachingPastThe
     EXPECT_EQ(dataSet.Map.PerimeterValues.Get(1, 1, 1, 1), Variant(10.0f));  // kept from before the failure
 }
 
-TEST(SparseTable4Test, ReadsWhatWasWrittenAndZeroElsewhereWithinItsBounds) {
-    SparseTable4<IsoSegment> table;
+template <class Table>
+class SparseTable4Test : public ::testing::Test {};
+using BucketLayouts = ::testing::Types<SparseTable4<IsoSegment>, SegmentTable>;
+TYPED_TEST_SUITE(SparseTable4Test, BucketLayouts);
+
+TYPED_TEST(SparseTable4Test, ReadsWhatWasWrittenAndZeroElsewhereWithinItsBounds) {
+    TypeParam table;
     EXPECT_THROW(table.Get(0, 0, 0, 0), platform::Error);
     table.ReDim({5, 20, 3, 7});
     EXPECT_EQ(table.UpperBound(1), 5);
@@ -553,7 +560,7 @@ TEST(SparseTable4Test, ReadsWhatWasWrittenAndZeroElsewhereWithinItsBounds) {
     }
 
     // Equal when every index reads the same, whatever the order of writing or a default written.
-    SparseTable4<IsoSegment> other;
+    TypeParam other;
     other.ReDim({5, 20, 3, 7});
     other.Set(2, 3, 2, 4, IsoSegment{5, 6, 7, 8});
     other.Set(4, 4, 0, 0, IsoSegment{});
@@ -568,12 +575,65 @@ TEST(SparseTable4Test, ReadsWhatWasWrittenAndZeroElsewhereWithinItsBounds) {
     EXPECT_EQ(table.StoredCount(), 0u);
 }
 
+// The walk meets every element written, once, with the value it reads, in the order nested loops over the
+// indices would meet it: (a, b, c, d) when the first index makes the bucket, (b, a, c, d) otherwise.
+TYPED_TEST(SparseTable4Test, WalksTheStoredElementsInIndexOrderWhateverTheOrderOfWriting) {
+    constexpr bool ByFirst = std::is_same_v<TypeParam, SegmentTable>;
+    const std::array<int, 4> upper{30, 20, 3, 7};
+    std::mt19937 generator(7);
+    for (int round = 0; round < 3; ++round) {
+        TypeParam table;
+        table.ReDim(upper);
+        std::map<std::array<int, 4>, IsoSegment> written;
+        for (int n = 0; n < 2000; ++n) {
+            std::array<int, 4> index{};
+            for (size_t i = 0; i < 4; ++i) {
+                index[i] = std::uniform_int_distribution<int>(0, upper[i])(generator);
+            }
+            // Some defaults written, and many elements written again.
+            const float x = n % 9 == 0 ? 0.0f : float(n);
+            const IsoSegment value{x, float(round), 0, 0};
+            table.Set(index[0], index[1], index[2], index[3], value);
+            written[ByFirst ? index : std::array<int, 4>{index[1], index[0], index[2], index[3]}] = value;
+        }
+        std::vector<std::pair<std::array<int, 4>, IsoSegment>> walked;
+        table.ForEachStored([&](int a, int b, int c, int d, const IsoSegment& value) {
+            EXPECT_EQ(table.Get(a, b, c, d), value);
+            walked.push_back(
+                {ByFirst ? std::array<int, 4>{a, b, c, d} : std::array<int, 4>{b, a, c, d}, value});
+        });
+        EXPECT_EQ(walked,
+                  (std::vector<std::pair<std::array<int, 4>, IsoSegment>>(written.begin(), written.end())));
+        EXPECT_EQ(table.StoredCount(), written.size());
+    }
+}
+
+// Its key within a bucket is 32 bits: bounds whose later indices would need more are refused, and only those.
+TYPED_TEST(SparseTable4Test, RefusesBoundsWhoseKeyWithinABucketPasses32Bits) {
+    constexpr bool ByFirst = std::is_same_v<TypeParam, SegmentTable>;
+    TypeParam table;
+    EXPECT_NO_THROW(table.ReDim({1000000, 65535, 32766, 1}));
+    try {
+        table.ReDim({0, 65535, 65535, 1});
+        EXPECT_FALSE(ByFirst) << "no failure";
+    } catch (const platform::Error& error) {
+        EXPECT_TRUE(ByFirst);
+        EXPECT_EQ(error.number, platform::ErrorNumber::Overflow);
+    }
+    try {
+        table.ReDim({0, 0, 65535, 65535});
+        ADD_FAILURE() << "no failure";
+    } catch (const platform::Error& error) {
+        EXPECT_EQ(error.number, platform::ErrorNumber::Overflow);
+    }
+}
+
 }  // namespace
 
 // What FindContours and FindPerimeterValues leave with the channels spread over `threads` threads: the
 // tables, their stored counts, the progress texts, the failure passed on and the messages shown.
 struct ContoursFound {
-    SparseTable4<IsoSegment> isolines;
+    SegmentTable isolines;
     SparseTable4<Variant> perimeter;
     size_t segments = 0;
     size_t crossings = 0;

@@ -16,6 +16,7 @@
 #include "engine/MContour.h"
 #include "engine/MainWindowLink.h"
 #include "platform/Error.h"
+#include "platform/NumberText.h"
 #include "platform/UserInterface.h"
 
 namespace {
@@ -463,6 +464,75 @@ TEST_F(Extend, TheTransferMakesTheGridTheDatasetsMeshAndKeepsTheOldContours) {
     EXPECT_EQ(oldPerimeter.Get(1, 3, 3, 1), Variant(-1.0f));
 }
 
+// The old contours kept are what reading the tables at every triangle, level, side and channel from 1 (and
+// every perimeter position up to three a triangle) keeps, from tables written in any order and holding
+// elements beyond what is kept; tables too small for those reads fail as the reads do.
+TEST_F(Extend, TheTransferKeepsWhatReadingEveryIndexFromOneKeeps) {
+    DataSet& dataSet = DataSets(CurrentDataset);
+    std::mt19937 generator(5);
+    const auto any = [&](int upper) { return std::uniform_int_distribution<int>(0, upper)(generator); };
+    constexpr int Triangles = 40;
+    SegmentTable& isolines = dataSet.Contours.Isolines;
+    isolines.ReDim({Triangles, MaxAutoLines, 4, NumChannels});
+    for (int n = 0; n < 3000; ++n) {
+        const float x = n % 5 == 0 ? 0.0f : float(n);
+        isolines.Set(any(Triangles), any(MaxAutoLines), any(4), any(NumChannels),
+                     IsoSegment{x, 0, 0, n % 3 ? 0.0f : 1});
+    }
+    auto& perimeter = dataSet.Map.PerimeterValues;
+    perimeter.ReDim({NumChannels + 1, 3 * Triangles + 5, MaxAutoLines + 1, 3});
+    for (int n = 0; n < 3000; ++n) {
+        perimeter.Set(any(NumChannels + 1), any(3 * Triangles + 5), any(MaxAutoLines + 1), any(3),
+                      n % 4 == 0 ? Variant() : Variant(float(n)));
+    }
+    SegmentTable expected;
+    expected.ReDim({Triangles, MaxAutoLines, 3, NumChannels});
+    for (int t = 1; t <= Triangles; ++t) {
+        for (int k = 1; k <= MaxAutoLines; ++k) {
+            for (int s = 1; s <= 3; ++s) {
+                for (int c = 1; c <= NumChannels; ++c) {
+                    if (!(isolines.Get(t, k, s, c) == IsoSegment{})) {
+                        expected.Set(t, k, s, c, isolines.Get(t, k, s, c));
+                    }
+                }
+            }
+        }
+    }
+    SparseTable4<Variant> expectedPerimeter;
+    expectedPerimeter.ReDim({NumChannels, 3 * Triangles, MaxAutoLines, 2});
+    for (int c = 1; c <= NumChannels; ++c) {
+        for (int pos = 1; pos <= 3 * Triangles; ++pos) {
+            for (int k = 1; k <= MaxAutoLines; ++k) {
+                for (int coordinate = 1; coordinate <= 2; ++coordinate) {
+                    if (!perimeter.Get(c, pos, k, coordinate).IsEmpty()) {
+                        expectedPerimeter.Set(c, pos, k, coordinate, perimeter.Get(c, pos, k, coordinate));
+                    }
+                }
+            }
+        }
+    }
+    EXTEND::TransferOldData();
+    EXPECT_TRUE(dataSet.Contours.OldIsolines == expected);
+    EXPECT_TRUE(dataSet.Map.OldPerimeterValues == expectedPerimeter);
+    EXPECT_GT(expected.StoredCount(), 1000u);
+    EXPECT_GT(expectedPerimeter.StoredCount(), 500u);
+
+    const auto failsOutOfRange = [&] {
+        try {
+            EXTEND::TransferOldData();
+            ADD_FAILURE() << "no failure";
+        } catch (const platform::Error& error) {
+            EXPECT_EQ(error.number, platform::ErrorNumber::SubscriptOutOfRange);
+        }
+        EXPECT_TRUE(dataSet.Contours.OldIsolines == expected);  // kept from before
+    };
+    perimeter.ReDim({NumChannels, 3 * Triangles - 1, MaxAutoLines, 2});
+    failsOutOfRange();
+    perimeter.ReDim({NumChannels, 3 * Triangles, MaxAutoLines, 2});
+    isolines.ReDim({Triangles, MaxAutoLines, 2, NumChannels});
+    failsOutOfRange();
+}
+
 TEST_F(Extend, TheWholeExtensionOfAProcessedDatasetContoursTheGrid) {
     DataSet& dataSet = DataSets(CurrentDataset);
     TriangulatedDataSet(dataSet, 60, 0, 5);
@@ -529,6 +599,50 @@ TEST_F(Extend, TheExportWritesTheLinesOfTheExtendedFile) {
     EXPECT_EQ(ReadBytes(path), expected);
     EXPECT_EQ(ui.pointer, platform::Pointer::Default);
     EXPECT_TRUE(ui.messages.empty());
+}
+
+// The segment lines are those of reading every triangle, level, side and channel from 1 in turn, however
+// the kept segments were written.
+TEST_F(Extend, TheExportWritesTheSegmentsInIndexOrder) {
+    DataSet& dataSet = DataSets(CurrentDataset);
+    ExtendedExample(dataSet);
+    Boxes("10", "10", "5");
+    ASSERT_TRUE(EXTEND::Extend_map());
+    EXTEND::TransferExtendedMap();
+    EXTEND::TransferOldData();
+    SegmentTable& old = dataSet.Contours.OldIsolines;
+    old.ReDim({30, 2, 3, 2});
+    std::mt19937 generator(3);
+    const auto any = [&](int upper) { return std::uniform_int_distribution<int>(0, upper)(generator); };
+    for (int n = 0; n < 400; ++n) {
+        const float x = n % 6 == 0 ? 0.0f : (n % 6 == 1 ? 0.0005f : float(n) / 8);
+        old.Set(any(30), any(2), any(3), any(2), IsoSegment{x, 1.5f, 2.25f, float(n)});
+    }
+    std::string expected = "\"CONTOUR LINE DATA\"\r\n";
+    for (int t = 1; t <= 30; ++t) {
+        for (int k = 1; k <= 2; ++k) {
+            for (int s = 1; s <= 3; ++s) {
+                for (int c = 1; c <= 2; ++c) {
+                    const IsoSegment& segment = old.Get(t, k, s, c);
+                    if (segment.X1 >= 0.001f) {
+                        expected += std::to_string(t) + "," + std::to_string(k) + "," + std::to_string(s) +
+                                    "," + std::to_string(c) + "\r\n" +
+                                    platform::NumberText(std::floor(segment.X1 * 1000) / 1000) +
+                                    ",1.5,2.25," + platform::NumberText(segment.Y2) + "\r\n";
+                    }
+                }
+            }
+        }
+    }
+    const auto path = FreshTestFolder("order") / "order.ext";
+    ASSERT_TRUE(EXTEND::WriteExtendedFile(path.string()));
+    const std::string written = ReadBytes(path);
+    const size_t from = written.find("\"CONTOUR LINE DATA\"");
+    const size_t to = written.find("\"PERIMETER VALUES\"");
+    ASSERT_NE(from, std::string::npos);
+    ASSERT_NE(to, std::string::npos);
+    EXPECT_EQ(written.substr(from, to - from), expected);
+    EXPECT_GT(expected.size(), 1000u);
 }
 
 TEST_F(Extend, TheExportTruncatesExtentsToThreeDecimals) {

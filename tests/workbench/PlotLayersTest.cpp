@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <random>
+#include <vector>
 
 #include "PlotTestSupport.h"
 #include "platform/Error.h"
@@ -356,6 +359,51 @@ TEST_F(PlotLayers, ContourLinesPensColoursAndSkippedSegments) {
         EXPECT_EQ(std::vector<double>({lines[1].x1, lines[1].y1, lines[1].x2, lines[1].y2}),
                   std::vector<double>({5, 2, 10, 3}));
         EXPECT_EQ(lines[0].value, c.colour);
+    }
+}
+
+// The walk over the stored segments draws the lines that reading every triangle, level and slot draws, in
+// the same order, on tables written in any order, with segments at index 0, beyond slot 3, of other channels
+// and with an X1 of 0; tables whose bounds those reads leave fail as the reads do.
+TEST_F(PlotLayers, ContourLinesDrawnAsReadingEveryIndexDrawsThem) {
+    using Line = std::array<double, 5>;
+    const auto linesOf = [](const RecordingDrawingSurface& surface) {
+        std::vector<Line> lines;
+        for (const auto& line : surface.OperationsOf(Kind::Line)) {
+            lines.push_back({line.x1, line.y1, line.x2, line.y2, double(line.value)});
+        }
+        return lines;
+    };
+    std::mt19937 generator(11);
+    for (const std::array<int, 4> upper : {std::array<int, 4>{300, 20, 3, 7}, std::array<int, 4>{40, 3, 5, 9},
+                                           std::array<int, 4>{0, 20, 3, 7}}) {
+        SegmentTable isolines;
+        isolines.ReDim(upper);
+        for (int n = 0; n < 3000; ++n) {
+            std::array<int, 4> index{};
+            for (size_t i = 0; i < 4; ++i) {
+                index[i] = std::uniform_int_distribution<int>(0, upper[i])(generator);
+            }
+            const float x1 = n % 7 == 0 ? 0.0f : float(n % 50) + 0.25f;
+            isolines.Set(index[0], index[1], index[2], index[3], IsoSegment{x1, float(n), float(-n), 3});
+        }
+        for (int channel = 0; channel <= upper[3]; ++channel) {
+            const bool overlay = channel < 1 || channel > NumChannels || channel % 2 == 0;
+            RecordingDrawingSurface walked;
+            OUTPUT::DrawContourLines(walked, false, channel, isolines, overlay);
+            RecordingDrawingSurface read;
+            OUTPUT::LiteralContourLines(read, channel, isolines,
+                                        overlay ? PlotFore : Channels(channel).Colour);
+            EXPECT_EQ(linesOf(walked), linesOf(read)) << upper[0] << " " << channel;
+            EXPECT_EQ(linesOf(walked).empty(), upper[0] == 0);
+        }
+    }
+    for (const std::array<int, 4> upper : {std::array<int, 4>{2, 2, 2, 7}, std::array<int, 4>{2, 2, 3, 3}}) {
+        SegmentTable isolines;
+        isolines.ReDim(upper);
+        isolines.Set(1, 1, 1, 3, IsoSegment{1, 1, 2, 2});
+        RecordingDrawingSurface surface;
+        EXPECT_THROW(OUTPUT::DrawContourLines(surface, false, 4, isolines, false), platform::Error);
     }
 }
 
