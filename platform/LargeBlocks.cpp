@@ -37,10 +37,73 @@ struct KeptRange {
     size_t length;
 };
 
+// A fresh range of `length` bytes that starts on a large page, in large pages where the system offers them;
+// nullptr when the system has none.
+void* MapAligned(size_t length) {
+    // Mapped with a large page's worth to spare, then cut to a block that starts on a large page.
+    void* mapped =
+        mmap(nullptr, length + LargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) {
+        return nullptr;
+    }
+    const auto start = reinterpret_cast<uintptr_t>(mapped);
+    const uintptr_t aligned = (start + LargePage - 1) / LargePage * LargePage;
+    if (aligned > start) {
+        munmap(mapped, aligned - start);
+    }
+    const uintptr_t end = start + length + LargePage;
+    if (end > aligned + length) {
+        munmap(reinterpret_cast<void*>(aligned + length), end - (aligned + length));
+    }
+    madvise(reinterpret_cast<void*>(aligned), length, MADV_HUGEPAGE);
+    return reinterpret_cast<void*>(aligned);
+}
+
 class KeptBlocks {
   public:
-    void* Take(size_t length) {
+    // A block of `length` bytes (whole large pages) whose first `reused` bytes are pages kept before, the
+    // rest fresh; nullptr when nothing is kept. One kept range that holds it is cut; failing that, the
+    // kept ranges are moved into one fresh range, largest first, by remapping their pages rather than
+    // copying them, and what they do not cover stays fresh. Pages the program already has cost a zeroing
+    // at most, where fresh ones cost a first touch each, many times that on a virtual machine.
+    void* Take(size_t length, size_t& reused) {
         const std::lock_guard<std::mutex> lock(mutex_);
+        if (void* block = Cut(length)) {
+            reused = length;
+            return block;
+        }
+        reused = 0;
+        if (ranges_.empty()) {
+            return nullptr;
+        }
+        void* block = MapAligned(length);
+        if (block == nullptr) {
+            return nullptr;
+        }
+        const auto start = reinterpret_cast<uintptr_t>(block);
+        while (reused < length && !ranges_.empty()) {
+            const auto largest =
+                std::max_element(ranges_.begin(), ranges_.end(),
+                                 [](const KeptRange& a, const KeptRange& b) { return a.length < b.length; });
+            const size_t piece = std::min(length - reused, largest->length);
+            if (mremap(reinterpret_cast<void*>(largest->start), piece, piece, MREMAP_MAYMOVE | MREMAP_FIXED,
+                       reinterpret_cast<void*>(start + reused)) == MAP_FAILED) {
+                break;  // the rest stays fresh
+            }
+            largest->start += piece;
+            largest->length -= piece;
+            kept_ -= piece;
+            reused += piece;
+            if (largest->length == 0) {
+                ranges_.erase(largest);
+            }
+        }
+        return block;
+    }
+
+  private:
+    // From the smallest kept range that holds `length` bytes; nullptr when none does.
+    void* Cut(size_t length) {
         size_t best = ranges_.size();
         for (size_t k = 0; k < ranges_.size(); ++k) {
             if (ranges_[k].length >= length &&
@@ -62,6 +125,7 @@ class KeptBlocks {
         return reinterpret_cast<void*>(start);
     }
 
+  public:
     // False when keeping the block would go beyond the limit: it goes back to the system.
     bool Keep(void* block, size_t length) {
         const std::lock_guard<std::mutex> lock(mutex_);
@@ -121,29 +185,19 @@ void* Allocate(size_t bytes, size_t alignment, bool zeroed) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
     if (bytes >= OwnPagesFrom && bytes <= SIZE_MAX - 2 * LargePage) {
         const size_t length = RoundedToLargePages(bytes);
-        if (void* kept = Kept().Take(length)) {
+        size_t reused = 0;
+        if (void* kept = Kept().Take(length, reused)) {
+            // Fresh pages come zero: only the kept ones are zeroed.
             if (zeroed) {
-                std::memset(kept, 0, bytes);
+                std::memset(kept, 0, std::min(bytes, reused));
             }
             return kept;
         }
-        // Mapped with a large page's worth to spare, then cut to a block that starts on a large page.
-        void* mapped =
-            mmap(nullptr, length + LargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (mapped == MAP_FAILED) {
+        void* fresh = MapAligned(length);
+        if (fresh == nullptr) {
             throw std::bad_alloc();
         }
-        const auto start = reinterpret_cast<uintptr_t>(mapped);
-        const uintptr_t aligned = (start + LargePage - 1) / LargePage * LargePage;
-        if (aligned > start) {
-            munmap(mapped, aligned - start);
-        }
-        const uintptr_t end = start + length + LargePage;
-        if (end > aligned + length) {
-            munmap(reinterpret_cast<void*>(aligned + length), end - (aligned + length));
-        }
-        madvise(reinterpret_cast<void*>(aligned), length, MADV_HUGEPAGE);
-        return reinterpret_cast<void*>(aligned);
+        return fresh;
     }
 #endif
     if (alignment > alignof(std::max_align_t)) {

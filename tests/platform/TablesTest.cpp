@@ -222,6 +222,37 @@ TEST(LargeBlocks, LargeBlocksGivenBackComeBackZero) {
     EXPECT_EQ(platform::KeptBlockBytes(), 0u);
 }
 
+// A block no kept range holds whole is made of the kept ranges' pages, moved together, and the rest fresh.
+TEST(LargeBlocks, KeptRangesTooSmallAloneServeALargerBlockTogether) {
+    platform::ReleaseKeptBlocks();
+    const size_t piece = platform::OwnPagesFrom;
+    auto* first = static_cast<unsigned char*>(platform::AllocateZeroed(piece));
+    auto* between = static_cast<unsigned char*>(platform::AllocateZeroed(piece));  // keeps the two apart
+    auto* second = static_cast<unsigned char*>(platform::AllocateZeroed(piece));
+    std::memset(first, 0xAB, piece);
+    std::memset(second, 0xCD, piece);
+    platform::ReleaseZeroed(first, piece);
+    platform::ReleaseZeroed(second, piece);
+    ASSERT_EQ(platform::KeptBlockBytes(), 2 * piece);
+
+    // Three pieces' worth: both kept ranges and one piece fresh, zero throughout.
+    const size_t bytes = 3 * piece - 100;
+    auto* block = static_cast<unsigned char*>(platform::AllocateZeroed(bytes));
+    EXPECT_EQ(platform::KeptBlockBytes(), 0u);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % (size_t{2} << 20), 0u);  // on a large page
+    EXPECT_TRUE(std::all_of(block, block + bytes, [](unsigned char byte) { return byte == 0; }));
+    std::memset(block, 0xEF, bytes);
+    platform::ReleaseZeroed(block, bytes);
+
+    // Given back, it is one kept range: a smaller block asked for unset is cut from it as it was left.
+    auto* unset = static_cast<unsigned char*>(platform::AllocateUnset(piece + 100));
+    EXPECT_EQ(unset[0], 0xEF);
+    EXPECT_EQ(unset[piece + 99], 0xEF);
+    platform::ReleaseZeroed(unset, piece + 100);
+    platform::ReleaseZeroed(between, piece);
+    platform::ReleaseKeptBlocks();
+}
+
 TEST(LargeBlocks, NoMoreIsKeptThanTheLimit) {
     platform::ReleaseKeptBlocks();
     const size_t bytes = size_t{64} << 20;  // never touched, so never backed by memory
