@@ -6,12 +6,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 #if defined(__linux__)
+#include <sched.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #endif
@@ -177,9 +180,96 @@ KeptBlocks& Kept() {
 }
 #endif
 
+#if defined(MADV_POPULATE_WRITE)
+// The fresh pages of blocks asked for unset, whose callers write every byte, are taken from the system by a
+// thread of their own ahead of the caller's first touches, when the process may use more than one core: a
+// first touch costs the caller a fault, many times a write's cost on a virtual machine. The system fills
+// the pages in as they would be on a touch, contents untouched, so the caller and the helper need no
+// order between them; a block goes back only after its helper has stopped.
+constexpr size_t HelpedFrom = size_t{16} << 20;
+constexpr size_t HelpedStep = size_t{8} << 20;  // the helper asks whether to stop between steps
+
+bool SeveralCores() {
+    static const bool several = [] {
+        cpu_set_t allowed;
+        return sched_getaffinity(0, sizeof(allowed), &allowed) == 0 && CPU_COUNT(&allowed) > 1;
+    }();
+    return several;
+}
+
+class Prefaulting {
+  public:
+    void Start(void* block, size_t length, size_t from) {
+        if (length < from + HelpedFrom || !SeveralCores()) {
+            return;
+        }
+        const std::lock_guard<std::mutex> lock(mutex_);
+        auto helper = std::make_unique<Helper>();
+        helper->block = block;
+        std::atomic<bool>& stop = helper->stop;
+        const auto start = reinterpret_cast<uintptr_t>(block);
+        try {
+            helper->thread = std::thread([&stop, start, length, from] {
+                for (size_t at = from; at < length && !stop.load(std::memory_order_relaxed);
+                     at += HelpedStep) {
+                    if (madvise(reinterpret_cast<void*>(start + at), std::min(HelpedStep, length - at),
+                                MADV_POPULATE_WRITE) != 0) {
+                        return;  // no memory for it now: the caller's touches find out for themselves
+                    }
+                }
+            });
+        } catch (const std::exception&) {
+            return;  // no thread: the caller touches its pages itself
+        }
+        helpers_.push_back(std::move(helper));
+    }
+
+    // Before `block` goes back: its helper stopped, if it has one.
+    void Stop(void* block) {
+        std::unique_ptr<Helper> helper;
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            const auto found = std::find_if(helpers_.begin(), helpers_.end(),
+                                            [block](const auto& h) { return h->block == block; });
+            if (found == helpers_.end()) {
+                return;
+            }
+            helper = std::move(*found);
+            helpers_.erase(found);
+        }
+        helper->stop.store(true, std::memory_order_relaxed);
+        helper->thread.join();
+    }
+
+  private:
+    struct Helper {
+        void* block = nullptr;
+        std::atomic<bool> stop{false};
+        std::thread thread;
+    };
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<Helper>> helpers_;
+};
+
+Prefaulting& Prefaults() {
+    static auto* prefaults = new Prefaulting;  // never destroyed: blocks may be given back at exit
+    return *prefaults;
+}
+#endif
+
 }  // namespace
 
 namespace {
+
+// Unset blocks' fresh pages from `from` on, fetched ahead where that pays.
+void FetchAhead([[maybe_unused]] void* block, [[maybe_unused]] size_t length, [[maybe_unused]] size_t from,
+                [[maybe_unused]] bool zeroed) {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    if (!zeroed) {
+        Prefaults().Start(block, length, from);
+    }
+#endif
+}
 
 void* Allocate(size_t bytes, size_t alignment, bool zeroed) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
@@ -191,12 +281,14 @@ void* Allocate(size_t bytes, size_t alignment, bool zeroed) {
             if (zeroed) {
                 std::memset(kept, 0, std::min(bytes, reused));
             }
+            FetchAhead(kept, length, reused, zeroed);
             return kept;
         }
         void* fresh = MapAligned(length);
         if (fresh == nullptr) {
             throw std::bad_alloc();
         }
+        FetchAhead(fresh, length, 0, zeroed);
         return fresh;
     }
 #endif
@@ -229,6 +321,9 @@ void ReleaseZeroed(void* block, size_t bytes, size_t alignment) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
     if (bytes >= OwnPagesFrom && bytes <= SIZE_MAX - 2 * LargePage) {
         const size_t length = RoundedToLargePages(bytes);
+#if defined(MADV_POPULATE_WRITE)
+        Prefaults().Stop(block);
+#endif
         if (!Kept().Keep(block, length)) {
             munmap(block, length);
         }
