@@ -5,7 +5,8 @@
 namespace platform {
 
 // Blocks of memory that start all zero. Small ones come from the heap. Large ones are cut from large blocks
-// given back before, and zeroed; failing those, they come straight from the system as fresh pages, in
+// given back before, and zeroed (when no one kept block holds one, the kept blocks' pages are moved together
+// into it, and only the rest is fresh); failing those, they come straight from the system as fresh pages, in
 // pages of 2 MiB where the system offers them: a page is zeroed only when first touched, so the part of a
 // block nobody uses costs nothing, and one touch of a large page stands for 512 touches of small ones.
 // First touches are what a large table costs most on many machines, several times what zeroing memory
@@ -15,7 +16,9 @@ inline constexpr size_t OwnPagesFrom = size_t{4} << 20;
 // Aligned to `alignment` (a power of two up to 2 MiB); raises std::bad_alloc when there is no memory.
 void* AllocateZeroed(size_t bytes, size_t alignment = alignof(std::max_align_t));
 // The same, for a caller that writes every byte before it reads it: a block cut from those given back is
-// left as it was, not zeroed. Given back with ReleaseZeroed.
+// left as it was, not zeroed, and where the process may use several cores, a large block's fresh pages are
+// taken from the system ahead of the caller's touches by a helper thread (so every byte of it becomes
+// resident, whether written or not). Given back with ReleaseZeroed.
 void* AllocateUnset(size_t bytes, size_t alignment = alignof(std::max_align_t));
 // With the size and alignment the block was asked for. A block with pages of its own is kept for later
 // blocks, as long as all kept come to at most KeptLimit; the next large block is cut from them and zeroed.

@@ -3,15 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/Error.h"
 #include "platform/LargeBlocks.h"
+
+#if defined(__linux__)
+#include <sched.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -221,6 +229,66 @@ TEST(LargeBlocks, LargeBlocksGivenBackComeBackZero) {
     platform::ReleaseKeptBlocks();
     EXPECT_EQ(platform::KeptBlockBytes(), 0u);
 }
+
+// A block no kept range holds whole is made of the kept ranges' pages, moved together, and the rest fresh.
+TEST(LargeBlocks, KeptRangesTooSmallAloneServeALargerBlockTogether) {
+    platform::ReleaseKeptBlocks();
+    const size_t piece = platform::OwnPagesFrom;
+    auto* first = static_cast<unsigned char*>(platform::AllocateZeroed(piece));
+    auto* between = static_cast<unsigned char*>(platform::AllocateZeroed(piece));  // keeps the two apart
+    auto* second = static_cast<unsigned char*>(platform::AllocateZeroed(piece));
+    std::memset(first, 0xAB, piece);
+    std::memset(second, 0xCD, piece);
+    platform::ReleaseZeroed(first, piece);
+    platform::ReleaseZeroed(second, piece);
+    ASSERT_EQ(platform::KeptBlockBytes(), 2 * piece);
+
+    // Three pieces' worth: both kept ranges and one piece fresh, zero throughout.
+    const size_t bytes = 3 * piece - 100;
+    auto* block = static_cast<unsigned char*>(platform::AllocateZeroed(bytes));
+    EXPECT_EQ(platform::KeptBlockBytes(), 0u);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % (size_t{2} << 20), 0u);  // on a large page
+    EXPECT_TRUE(std::all_of(block, block + bytes, [](unsigned char byte) { return byte == 0; }));
+    std::memset(block, 0xEF, bytes);
+    platform::ReleaseZeroed(block, bytes);
+
+    // Given back, it is one kept range: a smaller block asked for unset is cut from it as it was left.
+    auto* unset = static_cast<unsigned char*>(platform::AllocateUnset(piece + 100));
+    EXPECT_EQ(unset[0], 0xEF);
+    EXPECT_EQ(unset[piece + 99], 0xEF);
+    platform::ReleaseZeroed(unset, piece + 100);
+    platform::ReleaseZeroed(between, piece);
+    platform::ReleaseKeptBlocks();
+}
+
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+// With more than one core to use, a fresh block asked for unset has its pages taken ahead of the caller's
+// first touches, without their contents changing under the caller's writes.
+TEST(LargeBlocks, AnUnsetBlocksFreshPagesAreTakenAheadOnSeveralCores) {
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) != 0 || CPU_COUNT(&allowed) < 2) {
+        GTEST_SKIP() << "one core";
+    }
+    platform::ReleaseKeptBlocks();
+    const size_t bytes = size_t{64} << 20;
+    auto* block = static_cast<unsigned char*>(platform::AllocateUnset(bytes));
+    block[0] = 7;  // written while the helper goes on
+    const long page = sysconf(_SC_PAGESIZE);
+    std::vector<unsigned char> resident(bytes / static_cast<size_t>(page));
+    bool all = false;
+    for (int wait = 0; wait < 500 && !all; ++wait) {
+        ASSERT_EQ(mincore(block, bytes, resident.data()), 0);
+        all = std::all_of(resident.begin(), resident.end(), [](unsigned char in) { return (in & 1) != 0; });
+        if (!all) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    EXPECT_TRUE(all);
+    EXPECT_EQ(block[0], 7);
+    platform::ReleaseZeroed(block, bytes);
+    platform::ReleaseKeptBlocks();
+}
+#endif
 
 TEST(LargeBlocks, NoMoreIsKeptThanTheLimit) {
     platform::ReleaseKeptBlocks();
