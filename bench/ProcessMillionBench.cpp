@@ -3,13 +3,7 @@
 // contours on one thread (threads:1) and on one per core the process may use (threads:0). A program of its
 // own, so that the peak resident size it reports is that of one million-point dataset.
 
-#include <benchmark/benchmark.h>
-#include <sys/resource.h>
-
-#include <cstdint>
-
-#include "bench/RandomDataSet.h"
-#include "engine/Data.h"
+#include "bench/ProcessRandomMaps.h"
 #include "engine/GLOBALS.h"
 #include "engine/MContour.h"
 
@@ -17,32 +11,10 @@ namespace {
 
 constexpr int MillionPoints = 1000000;
 
-double PeakResidentMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024;  // kB on Linux
-}
-
 void BM_ProcessMillion(benchmark::State& state) {
     ResetGlobals();
     MContour::SetContourThreads(static_cast<int32_t>(state.range(0)));
-    size_t segments = 0;
-    int32_t triangles = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        DataSet dataSet = RandomDataSet(MillionPoints, 0.01);
-        state.ResumeTiming();
-        Data::ProcessDataSet(true, dataSet);
-        segments = dataSet.Contours.Isolines.StoredCount();
-        triangles = dataSet.Map.NumTriangles;
-        benchmark::DoNotOptimize(dataSet.Loaded);
-        state.PauseTiming();
-        dataSet = DataSet();  // released outside the timing
-        state.ResumeTiming();
-    }
-    state.counters["triangles"] = triangles;
-    state.counters["segments"] = double(segments);
-    state.counters["peak_MB"] = PeakResidentMegabytes();
+    ProcessRandomMaps(state, MillionPoints, 0.01);
     MContour::SetContourThreads(0);
 }
 

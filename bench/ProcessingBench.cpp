@@ -3,43 +3,14 @@
 // as a rig run gives them. The peak resident size of the process is reported with each size (it only
 // grows, so the largest size shows the peak of the whole run).
 
-#include <benchmark/benchmark.h>
-#include <sys/resource.h>
-
-#include <cstdint>
-
-#include "bench/RandomDataSet.h"
-#include "engine/Data.h"
+#include "bench/ProcessRandomMaps.h"
 #include "engine/GLOBALS.h"
 
 namespace {
 
-double PeakResidentMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024;  // kB on Linux
-}
-
 void Process(benchmark::State& state, double noise) {
     ResetGlobals();
-    size_t segments = 0;
-    int32_t triangles = 0;
-    for (auto _ : state) {
-        // Made anew each time, so that only one dataset is held, as in the program.
-        state.PauseTiming();
-        DataSet dataSet = RandomDataSet(static_cast<int>(state.range(0)), noise);
-        state.ResumeTiming();
-        Data::ProcessDataSet(true, dataSet);
-        segments = dataSet.Contours.Isolines.StoredCount();
-        triangles = dataSet.Map.NumTriangles;
-        benchmark::DoNotOptimize(dataSet.Loaded);
-        state.PauseTiming();
-        dataSet = DataSet();  // released outside the timing
-        state.ResumeTiming();
-    }
-    state.counters["triangles"] = triangles;
-    state.counters["segments"] = double(segments);
-    state.counters["peak_MB"] = PeakResidentMegabytes();
+    ProcessRandomMaps(state, static_cast<int>(state.range(0)), noise);
 }
 
 void BM_ProcessDataSet(benchmark::State& state) {

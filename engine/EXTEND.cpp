@@ -143,45 +143,44 @@ int InPatchClearVerdict(const Patch& u, const Patch& v) {
     return verdict;
 }
 
-bool In_patch(const Patch& u, const Patch& v) {
+namespace {
+
+// The tests every form of the patch test starts with: -1 when the point lies outside the box of the vertices,
+// +1 when it is one of them, 0 when neither settles it.
+int BoxOrVertexVerdict(const Patch& u, const Patch& v) {
     if (u[0] < u[1] && u[0] < u[2] && u[0] < u[3]) {
-        return false;
+        return -1;
     }
     if (u[0] > u[1] && u[0] > u[2] && u[0] > u[3]) {
-        return false;
+        return -1;
     }
     if (v[0] > v[1] && v[0] > v[2] && v[0] > v[3]) {
-        return false;
+        return -1;
     }
     if (v[0] < v[1] && v[0] < v[2] && v[0] < v[3]) {
-        return false;
+        return -1;
     }
     for (size_t j = 1; j <= 3; ++j) {
         if (u[0] == u[j] && v[0] == v[j]) {
-            return true;
+            return 1;
         }
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool In_patch(const Patch& u, const Patch& v) {
+    if (const int settled = BoxOrVertexVerdict(u, v); settled != 0) {
+        return settled > 0;
     }
     const int verdict = InPatchClearVerdict(u, v);
     return verdict != 0 ? verdict > 0 : In_patch_by_angles(u, v);
 }
 
 bool In_patch_by_angles(const Patch& u, const Patch& v) {
-    if (u[0] < u[1] && u[0] < u[2] && u[0] < u[3]) {
-        return false;
-    }
-    if (u[0] > u[1] && u[0] > u[2] && u[0] > u[3]) {
-        return false;
-    }
-    if (v[0] > v[1] && v[0] > v[2] && v[0] > v[3]) {
-        return false;
-    }
-    if (v[0] < v[1] && v[0] < v[2] && v[0] < v[3]) {
-        return false;
-    }
-    for (size_t j = 1; j <= 3; ++j) {
-        if (u[0] == u[j] && v[0] == v[j]) {
-            return true;
-        }
+    if (const int settled = BoxOrVertexVerdict(u, v); settled != 0) {
+        return settled > 0;
     }
     const float centreU = static_cast<float>(static_cast<double>(u[2] + u[1] + u[3]) / 3);
     const float centreV = static_cast<float>(static_cast<double>(v[2] + v[1] + v[3]) / 3);
