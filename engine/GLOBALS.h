@@ -180,8 +180,11 @@ class SparseTable4 {
             platform::Raise(platform::ErrorNumber::Overflow);
         }
         if (blocks_.empty() || blocks_.back().size() == BlockSize) {
-            blocks_.emplace_back();
-            blocks_.back().reserve(BlockSize);
+            // Listed only once it has its room: a block that could not get it would grow by reallocating,
+            // and move the element `link` below refers to.
+            std::vector<Entry> block;
+            block.reserve(BlockSize);
+            blocks_.push_back(std::move(block));
         }
         uint32_t& link = previous == None ? heads_[index.bucket] : At(previous).next;
         blocks_.back().push_back(Entry{index.inner, link, std::move(value)});

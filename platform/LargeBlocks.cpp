@@ -204,11 +204,15 @@ class Prefaulting {
             return;
         }
         const std::lock_guard<std::mutex> lock(mutex_);
-        auto helper = std::make_unique<Helper>();
-        helper->block = block;
-        std::atomic<bool>& stop = helper->stop;
         const auto start = reinterpret_cast<uintptr_t>(block);
+        // Everything that can fail is done before the thread starts: a running helper that could not be
+        // listed would end the program when it is destroyed, and a failure here must not lose the block.
+        std::unique_ptr<Helper> helper;
         try {
+            helper = std::make_unique<Helper>();
+            helpers_.reserve(helpers_.size() + 1);
+            helper->block = block;
+            std::atomic<bool>& stop = helper->stop;
             helper->thread = std::thread([&stop, start, length, from] {
                 for (size_t at = from; at < length && !stop.load(std::memory_order_relaxed);
                      at += HelpedStep) {
@@ -219,9 +223,9 @@ class Prefaulting {
                 }
             });
         } catch (const std::exception&) {
-            return;  // no thread: the caller touches its pages itself
+            return;  // no helper: the caller touches its pages itself
         }
-        helpers_.push_back(std::move(helper));
+        helpers_.push_back(std::move(helper));  // within the room reserved: cannot fail
     }
 
     // Before `block` goes back: its helper stopped, if it has one.
