@@ -614,12 +614,10 @@ void MeshMap(int32_t points, Table2<double>& workPoints, double triangulationFac
         }
     }
     map.NumTriangles = kept;
-    // The mesh's tables are done with, but for the rows across. Their pages go back to the system rather
-    // than being kept for the edge table: zeroed for it, a kept block is written whole, where fresh pages
-    // cost only the part of its 3 rows a triangle that the edges fill (about half).
+    // The mesh's tables are done with, but for the rows across: their memory serves the edge table. Kept
+    // pages cost a zeroing there, where fresh ones would cost a first touch each, many times that.
     triangleVertices.Erase();
     workPoints.Erase();
-    platform::ReleaseKeptBlocks();
     if (neighboursKnown) {
         MContour::ProcessMapData(map, MContour::MeshRows{triangleCount, acrossRows.data(), inMap.data()});
     } else {
