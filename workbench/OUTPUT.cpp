@@ -190,67 +190,21 @@ int PointNumber(double stored) {
     return static_cast<int>(rounded);
 }
 
-// Whether an element reads as one never written.
-template <class T>
-bool IsDefault(const T& value) {
-    return value == T{};
-}
-bool IsDefault(const Variant& value) {
-    return value.IsEmpty();
-}
-
-// The last position (second index) of a table that holds a stored element, -1 when none does. The walk reads
-// the positions from 0 upwards, and in each, for every first index from 1, the elements of third index 1, 2,
-// ... (fourth index from 1) up to the first third index none of whose elements is stored: the perimeter
-// crossings of a channel fill its levels from the first. An element read other than the default is stored;
-// once the stored elements met number all the table holds, no other element is stored, and the position
-// reached is the last. A table filled otherwise (an element stored at an index 0 or past a gap, or one equal
-// to the default), or a walk that reads more than `budget` elements, leaves the whole range.
-template <class T>
-int LastStoredPosition(const SparseTable4<T>& table, int64_t budget) {
-    const int positions = table.UpperBound(2);
-    const size_t stored = table.StoredCount();
-    if (stored == 0) {
-        return -1;
-    }
-    const int firsts = table.UpperBound(1);
-    const int thirds = table.UpperBound(3);
-    const int fourths = table.UpperBound(4);
-    size_t met = 0;
-    int64_t read = 0;
-    for (int p = 0; p <= positions && read <= budget; ++p) {
-        for (int a = 1; a <= firsts; ++a) {
-            for (int c = 1; c <= thirds; ++c) {
-                size_t metHere = 0;
-                for (int d = 1; d <= fourths; ++d) {
-                    if (!IsDefault(table.Get(a, p, c, d))) {
-                        ++metHere;
-                    }
-                }
-                read += fourths;
-                met += metHere;
-                if (metHere == 0) {
-                    break;
-                }
-            }
-        }
-        if (met == stored) {
-            return p;
-        }
-    }
-    return positions;
-}
-
-// The last position of a perimeter-values table that the value labels read, found when first asked: once for
-// all the plots of one drawing.
+// The last position (second index) of a perimeter-values table that holds a value other than empty, -1 when
+// none does, found when first asked: once for all the plots of one drawing. Past it every element the value
+// labels read is empty.
 class PerimeterPositions {
   public:
     explicit PerimeterPositions(const SparseTable4<Variant>& table) : table_(table) {}
     int Last() {
         if (!last_) {
-            // A walk of at most what reading every level of every position would cost.
-            last_ =
-                LastStoredPosition(table_, static_cast<int64_t>(table_.UpperBound(3)) * table_.UpperBound(2));
+            int last = -1;
+            table_.ForEachStored([&last](int, int position, int, int, const Variant& value) {
+                if (!value.IsEmpty()) {
+                    last = std::max(last, position);
+                }
+            });
+            last_ = last;
         }
         return *last_;
     }
