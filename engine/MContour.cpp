@@ -950,19 +950,19 @@ void FastFindContours(DataSet& dataSet, const TriangleVertices& vertices) {
     // failure.
     SegmentTable& isolines = dataSet.Contours.Isolines;
     ContourProgress progress(dataSet.Map.NumTriangles);
-    // The segments reach at most the highest level stored of any channel, on the last triangle.
-    int64_t highestLevel = 0;
-    for (int32_t c = 1; c <= NumChannels; ++c) {
+    // The table's buckets are its triangles: when any channel has a level to store, they get their room at
+    // once, up to the last triangle.
+    bool anyLevel = false;
+    for (int32_t c = 1; c <= NumChannels && !anyLevel; ++c) {
         try {
-            highestLevel = std::max(
-                highestLevel, std::min<int64_t>(DrawnLevels(dataSet.Contours.ContourValue(c)), MaxAutoLines));
+            anyLevel = DrawnLevels(dataSet.Contours.ContourValue(c)) >= 1;
         } catch (const std::exception&) {
             // found to fail below
         }
     }
-    if (highestLevel >= 1 && dataSet.Map.NumTriangles >= 1) {
+    if (anyLevel && dataSet.Map.NumTriangles >= 1) {
         try {
-            isolines.ReserveUpTo(dataSet.Map.NumTriangles, static_cast<int>(highestLevel));
+            isolines.ReserveUpTo(dataSet.Map.NumTriangles, 0);
         } catch (const std::exception&) {
             // Only room ahead: the table grows as it is written instead.
         }
